@@ -520,11 +520,39 @@ int Cursor::indexOf(const QString &name) const
 
 int Cursor::fetchBlock(QByteArray &buffer, int maxRows)
 {
-    int got = 0;
+    if (!m_state || !m_state->open || maxRows <= 0) {
+        return 0;
+    }
+    auto &c = *m_state;
     const qsizetype size = rowSize();
-    while (got < maxRows && next()) {
-        buffer.append(m_state->row.constData(), size);
+    if (c.singleton) {
+        if (!next()) {
+            return 0;
+        }
+        buffer.append(c.row.constData(), size);
+        return 1;
+    }
+    c.tx->handle(c.stmt->sql);
+    // Rows land straight in the block: one allocation per block, none per row.
+    const qsizetype start = buffer.size();
+    buffer.resize(start + size * maxRows);
+    int got = 0;
+    detail::Status st;
+    while (got < maxRows) {
+        const int rc = c.rs->fetchNext(&st, buffer.data() + start + size * got);
+        if (st.failed()) {
+            buffer.resize(start + size * got);
+            st.check(*c.tx->att, c.stmt->sql);
+        }
+        if (rc != IStatus::RESULT_OK) {
+            c.close();
+            break;
+        }
         ++got;
+    }
+    buffer.resize(start + size * got);
+    if (got > 0) {
+        std::memcpy(c.row.data(), buffer.constData() + start + size * (got - 1), size_t(size));
     }
     return got;
 }

@@ -1,0 +1,322 @@
+#include "dbCursorTableModel.h"
+
+#include "dbDetail.h"
+
+namespace db {
+
+CursorTableModel::CursorTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+CursorTableModel::~CursorTableModel() = default;
+
+void CursorTableModel::setQuery(const Database &db, const QString &sql, const Params &params)
+{
+    m_db = db;
+    m_sql = sql;
+    m_params = params;
+    beginResetModel();
+    try {
+        open();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    queryReset();
+    fetchBlock();
+    if (m_lastError) {
+        throw *m_lastError;
+    }
+}
+
+void CursorTableModel::open()
+{
+    m_cursor = Cursor();
+    m_blocks.clear();
+    m_slots.clear();
+    m_held.clear();
+    m_rawRows = 0;
+    m_open = false;
+    m_lastError.reset();
+    m_layout.reset();
+    m_openBlockSize = m_blockSize;
+    m_cursor = m_db.select(m_sql, m_params);
+    m_layout = m_cursor.layout();
+    m_names = m_cursor.columnNames();
+    m_open = true;
+}
+
+int CursorTableModel::refresh(const QString &keepKey)
+{
+    if (m_sql.isEmpty()) {
+        return -1;
+    }
+    const int before = std::max(m_rawRows, 1);
+    beginResetModel();
+    try {
+        open();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    queryReset();
+    int found = -1;
+    while (fetchBlock()) {
+        if (!keepKey.isEmpty()) {
+            found = findKey(keepKey);
+        }
+        if (found >= 0 || keepKey.isEmpty() || m_rawRows >= before || isComplete()) {
+            break;
+        }
+    }
+    if (m_lastError) {
+        throw *m_lastError;
+    }
+    return found;
+}
+
+void CursorTableModel::clear()
+{
+    beginResetModel();
+    m_cursor = Cursor();
+    m_layout.reset();
+    m_blocks.clear();
+    m_slots.clear();
+    m_held.clear();
+    m_names.clear();
+    m_rawRows = 0;
+    m_open = false;
+    m_sql.clear();
+    m_params.clear();
+    endResetModel();
+    queryReset();
+}
+
+void CursorTableModel::setBlockSize(int rows)
+{
+    m_blockSize = std::max(1, rows);
+}
+
+bool CursorTableModel::fetchBlock()
+{
+    if (!m_cursor.isOpen()) {
+        return false;
+    }
+    QByteArray block;
+    block.reserve(qsizetype(m_cursor.rowSize()) * m_openBlockSize);
+    int got = 0;
+    try {
+        got = m_cursor.fetchBlock(block, m_openBlockSize);
+    } catch (const Error &e) {
+        m_lastError = e;
+        m_cursor.close();
+        Q_EMIT fetchFailed(e.userMessage());
+        return false;
+    }
+    if (got == 0) {
+        return false;
+    }
+    const int first = int(m_slots.size());
+    beginInsertRows({}, first, first + got - 1);
+    m_blocks.push_back(std::move(block));
+    m_slots.reserve(m_slots.size() + size_t(got));
+    for (int i = 0; i < got; ++i) {
+        m_slots.push_back(Slot{m_rawRows + i, -1});
+    }
+    m_rawRows += got;
+    endInsertRows();
+    return true;
+}
+
+void CursorTableModel::fetchAll()
+{
+    while (fetchBlock()) {
+    }
+}
+
+Row CursorTableModel::rawRow(int raw) const
+{
+    const QByteArray &block = m_blocks[size_t(raw / m_openBlockSize)];
+    const auto *data = reinterpret_cast<const unsigned char *>(block.constData()) +
+                       qsizetype(raw % m_openBlockSize) * m_layout->size;
+    return Row(m_layout.get(), data, m_cursor.transaction());
+}
+
+int CursorTableModel::columnIndex(const QString &name) const
+{
+    return m_layout ? m_layout->indexOf(name) : -1;
+}
+
+QString CursorTableModel::columnName(int column) const
+{
+    return m_names.value(column);
+}
+
+QStringList CursorTableModel::columnNames() const
+{
+    return m_names;
+}
+
+void CursorTableModel::setColumnTitle(const QString &name, const QString &title)
+{
+    m_titles.insert(name.toUpper(), title);
+    const int c = columnIndex(name);
+    if (c >= 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
+    }
+}
+
+void CursorTableModel::setColumnTitles(const QStringList &titles)
+{
+    for (int i = 0; i < titles.size() && i < m_names.size(); ++i) {
+        m_titles.insert(m_names[i].toUpper(), titles[i]);
+    }
+    if (!m_names.isEmpty()) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_names.size()) - 1);
+    }
+}
+
+QString CursorTableModel::columnTitle(int column) const
+{
+    const QString name = columnName(column);
+    return m_titles.value(name.toUpper(), name);
+}
+
+QString CursorTableModel::key(int row) const
+{
+    const int c = columnIndex(m_keyColumn);
+    return c < 0 ? QString() : text(row, c);
+}
+
+int CursorTableModel::findKey(const QString &key) const
+{
+    const int c = columnIndex(m_keyColumn);
+    if (c < 0 || key.isEmpty()) {
+        return -1;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        if (text(row, c) == key) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+int CursorTableModel::holdValues(QVariantList values)
+{
+    m_held.push_back(std::move(values));
+    return int(m_held.size()) - 1;
+}
+
+void CursorTableModel::insertSlot(int row, Slot slot)
+{
+    beginInsertRows({}, row, row);
+    m_slots.insert(m_slots.begin() + row, slot);
+    endInsertRows();
+}
+
+void CursorTableModel::removeSlot(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_slots.erase(m_slots.begin() + row);
+    endRemoveRows();
+}
+
+QVariant CursorTableModel::storedValue(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
+        return {};
+    }
+    const Slot &s = m_slots[size_t(row)];
+    if (s.held >= 0) {
+        return m_held[size_t(s.held)].value(column);
+    }
+    try {
+        return rawRow(s.raw).value(column);
+    } catch (const Error &) {
+        return {}; // a blob that can no longer be read shows empty
+    }
+}
+
+QString CursorTableModel::storedText(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
+        return {};
+    }
+    const Slot &s = m_slots[size_t(row)];
+    if (s.held >= 0) {
+        const QVariant v = m_held[size_t(s.held)].value(column);
+        if (v.typeId() == QMetaType::QDate) {
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        if (v.typeId() == QMetaType::QDateTime) {
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        }
+        return v.toString();
+    }
+    try {
+        return rawRow(s.raw).text(column);
+    } catch (const Error &) {
+        return {};
+    }
+}
+
+QVariant CursorTableModel::value(int row, int column) const
+{
+    return storedValue(row, column);
+}
+
+QString CursorTableModel::text(int row, int column) const
+{
+    return storedText(row, column);
+}
+
+int CursorTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_slots.size());
+}
+
+int CursorTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_names.size());
+}
+
+QVariant CursorTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::EditRole:
+        return value(index.row(), index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant CursorTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    if (orientation == Qt::Vertical) {
+        return section + 1;
+    }
+    return columnTitle(section);
+}
+
+bool CursorTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_cursor.isOpen();
+}
+
+void CursorTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid()) {
+        fetchBlock();
+    }
+}
+
+} // namespace db

@@ -1,0 +1,116 @@
+// The grid model: lazy block fetch over a large table, titles, keys, refresh.
+#include "dbCursorTableModel.h"
+#include "fbfixture.h"
+#include "printers.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CursorTableModelTest : public FbTest {
+protected:
+    void fill(int rows)
+    {
+        db().execute(QStringLiteral("CREATE TABLE T (OID CHAR(20) NOT NULL PRIMARY KEY, NAME VARCHAR(30), "
+                                    "MEMO BLOB SUB_TYPE TEXT)"));
+        db().execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                    "INSERT INTO T (OID, NAME, MEMO) VALUES (LPAD(:I, 20, '0'), '똠' || :I, "
+                                    "'메모' || :I); I = I + 1; END END")
+                         .arg(rows));
+    }
+    static QString oid(int n) { return QString::number(n).rightJustified(20, u'0'); }
+};
+
+TEST_P(CursorTableModelTest, OverManyRowsShowsTheFirstBlockWithoutFetchingTheRest)
+{
+    fill(100000);
+    db::CursorTableModel model;
+    model.setBlockSize(250);
+    model.setQuery(db(), QStringLiteral("SELECT OID, NAME, MEMO FROM T ORDER BY OID"));
+    EXPECT_EQ(model.rowCount(), 250);
+    EXPECT_TRUE(model.canFetchMore());
+    EXPECT_EQ(model.text(249, 1), QStringLiteral("똠249"));
+    EXPECT_EQ(model.text(3, QStringLiteral("memo")), QStringLiteral("메모3"));
+
+    // A view on the model asks only for what it shows.
+    QTableView view;
+    view.resize(600, 400);
+    view.setModel(&model);
+    view.show();
+    QApplication::processEvents();
+    view.scrollTo(model.index(model.rowCount() - 1, 0));
+    QApplication::processEvents();
+    EXPECT_LT(model.rowCount(), 2000);
+    EXPECT_TRUE(model.canFetchMore());
+
+    const int before = model.rowCount();
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), before + 250);
+    EXPECT_EQ(model.key(before), oid(before));
+}
+
+TEST_P(CursorTableModelTest, FetchAllEndsAtTheLastRowAndKeysAreFound)
+{
+    fill(1001);
+    db::CursorTableModel model;
+    model.setBlockSize(100);
+    model.setQuery(db(), QStringLiteral("SELECT OID, NAME FROM T WHERE OID >= ? ORDER BY OID"), {oid(1)});
+    model.fetchAll();
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_TRUE(model.isComplete());
+    EXPECT_EQ(model.findKey(oid(1000)), 999);
+    EXPECT_EQ(model.findKey(QStringLiteral("nope")), -1);
+    EXPECT_EQ(model.key(0), oid(1)); // CHAR key trimmed and exact
+}
+
+TEST_P(CursorTableModelTest, RefreshRunsAgainAndKeepsTheRowOfTheKey)
+{
+    fill(1000);
+    db::CursorTableModel model;
+    model.setBlockSize(100);
+    model.setQuery(db(), QStringLiteral("SELECT OID, NAME FROM T ORDER BY OID"));
+    model.fetchMore({});
+    model.fetchMore({});
+    model.fetchMore({}); // 400 rows
+    const QString kept = model.key(350);
+
+    db().execute(QStringLiteral("DELETE FROM T WHERE OID < ?"), {oid(10)});
+    db().execute(QStringLiteral("UPDATE T SET NAME = ? WHERE OID = ?"), {QStringLiteral("바뀜"), kept});
+    EXPECT_EQ(model.refresh(kept), 340);
+    EXPECT_EQ(model.text(340, 1), QStringLiteral("바뀜"));
+    EXPECT_LE(model.rowCount(), 400);
+
+    db().execute(QStringLiteral("DELETE FROM T WHERE OID = ?"), {kept});
+    EXPECT_EQ(model.refresh(kept), -1);
+}
+
+TEST_P(CursorTableModelTest, ColumnTitlesAndNames)
+{
+    fill(3);
+    db::CursorTableModel model;
+    model.setQuery(db(), QStringLiteral("SELECT OID, NAME AS CNAME, MEMO FROM T"));
+    EXPECT_EQ(model.columnNames(), (QStringList{"OID", "CNAME", "MEMO"}));
+    EXPECT_EQ(model.columnIndex(QStringLiteral("cname")), 1);
+    model.setColumnTitle(QStringLiteral("CNAME"), QStringLiteral("고객명"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("고객명"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OID")); // untitled: its name
+    model.setColumnTitles({QStringLiteral("번호")});
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("번호"));
+}
+
+TEST_P(CursorTableModelTest, ABadQueryLeavesAnEmptyModelAndAnError)
+{
+    db::CursorTableModel model;
+    EXPECT_THROW(model.setQuery(db(), QStringLiteral("SELECT * FROM NO_SUCH_TABLE")), db::Error);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    EXPECT_FALSE(model.canFetchMore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CursorTableModelTest, VUDOVOR_FB_TARGETS);
+
+} // namespace

@@ -216,7 +216,8 @@ struct IniDocument {
         // After the last non-blank line of the section, so blank lines that
         // separate it from the next one stay in place.
         qsizetype insertAt = h + 1;
-        for (qsizetype i = h + 1; i < sectionEnd(h); ++i) {
+        const qsizetype end = sectionEnd(h);
+        for (qsizetype i = h + 1; i < end; ++i) {
             if (!trimBlanks(lines[i].text).isEmpty()) {
                 insertAt = i + 1;
             }
@@ -361,7 +362,8 @@ QStringList TIniFile::keys(const QString &section) const
     if (h < 0) {
         return out;
     }
-    for (qsizetype i = h + 1; i < d->doc.sectionEnd(h); ++i) {
+    const qsizetype end = d->doc.sectionEnd(h);
+    for (qsizetype i = h + 1; i < end; ++i) {
         if (d->doc.lines[i].kind == IniLine::Entry) {
             out << cp949::decode(d->doc.lines[i].name);
         }

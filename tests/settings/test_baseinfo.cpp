@@ -1,6 +1,7 @@
 #include "printers.h"
 #include "settingsfixture.h"
 #include "unIniFile.h"
+#include "unNetworkFlag.h"
 #include "unSecret.h"
 #include "unSwBaseInfo.h"
 #include "unVersionInfo.h"
@@ -135,4 +136,17 @@ TEST(WebLinkInfo, DefaultsAndTheKeysASaveWrites)
     EXPECT_EQ(ini.readString("WEB_LINK", "www_upgradeinfo"), "by hand");
     EXPECT_EQ(ini.readString("WEB_LINK", "www_email"), QStringLiteral("https://mail.example/똠"));
     EXPECT_EQ(ini.keys("SHOW_MODE"), QStringList({"show_url"}));
+}
+
+TEST(NetworkFlag, LoadAlwaysSetsOneAndSaveWritesTheUsersFile)
+{
+    ScratchRoot root;
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", root.file("config").toLocal8Bit());
+    int flag = 0;
+    LoadNetworkFlag(flag);
+    EXPECT_EQ(flag, 1);
+    SaveNetworkFlag(flag);
+    EXPECT_EQ(root.read("config/Velmora/Velmora.ini"), QByteArray("[Software]\r\nis_network=1\r\n"));
+    qputenv("XDG_CONFIG_HOME", old);
 }

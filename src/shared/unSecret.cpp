@@ -189,7 +189,15 @@ QString ReadSecretSetting(const TIniFile &ini, const QString &section, const QSt
 bool WriteSecretSetting(TIniFile &ini, const QString &section, const QString &key, const QString &plain)
 {
     const QString folder = QFileInfo(ini.fileName()).absolutePath();
-    const std::optional<QByteArray> stored = ScrambleSetting(cp949::encode(plain), folder);
+    const QByteArray value = cp949::cutBytes(cp949::encode(plain), kSecretMaxBytes);
+    // Every sealing takes a fresh nonce; an unchanged password keeps its
+    // stored text, so saving an unchanged record does not rewrite the file.
+    const QByteArray current = ini.readBytes(section, key);
+    if (ini.valueExists(section, key) && (IsScrambled(current) || current.isEmpty())
+        && UnscrambleSetting(current, folder) == value) {
+        return true;
+    }
+    const std::optional<QByteArray> stored = ScrambleSetting(value, folder);
     if (!stored) {
         qCWarning(lcSecret) << "protected setting" << section << key << "not saved";
         return false;

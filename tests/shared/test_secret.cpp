@@ -133,4 +133,12 @@ TEST(Secret, IniHelpersStoreProtectedAndReadEveryForm)
     EXPECT_FALSE(root.read("system/address.ini").contains(cp949::encode(QStringLiteral("똠햏"))));
     EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("system/") + kSecretKeyFileName)));
     EXPECT_EQ(ReadSecretSetting(TIniFile(path), "USER_INFO", "user_pwd", "x"), QStringLiteral("똠햏"));
+
+    // Saving the same password again leaves the file as it is; a new one is sealed anew.
+    const QByteArray saved = root.read("system/address.ini");
+    ASSERT_TRUE(WriteSecretSetting(ini, "USER_INFO", "user_pwd", QStringLiteral("똠햏")));
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(root.read("system/address.ini"), saved);
+    ASSERT_TRUE(WriteSecretSetting(ini, "USER_INFO", "user_pwd", "other"));
+    EXPECT_EQ(ReadSecretSetting(ini, "USER_INFO", "user_pwd", "x"), "other");
 }

@@ -219,7 +219,9 @@ QString sunDate_::NormalizeDate(QStringView text) const
 bool sunDate_::IsValidDate(QString &text) const
 {
     if (text.size() == 19) {
-        return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+        // Date and time read apart: a local clock change must not make a stored time invalid.
+        return text[10] == u' ' && QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")).isValid()
+            && QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss")).isValid();
     }
     if (text.size() == 5 && !isAsciiDigit(text[2])) {
         // A month and day: any year, so 29 February counts.

@@ -146,7 +146,7 @@ void TfrmGetdate::BuildControls()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(calDate);
+    layout->addWidget(calDate, 0, Qt::AlignHCenter);
     layout->addLayout(links);
     layout->addWidget(pnTime);
     layout->addLayout(buttons);

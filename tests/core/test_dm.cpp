@@ -1,0 +1,195 @@
+#include "unDm.h"
+
+#include "dbEnvironment.h"
+#include "fbfixture.h"
+#include "printers.h"
+#include "scratchroot.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+TSettingsContext contextFor(const ScratchRoot &root)
+{
+    TSettingsContext ctx;
+    ctx.programFolder = root.path() + QLatin1Char('/');
+    return ctx;
+}
+
+void writeAddressIni(const ScratchRoot &root, const QByteArray &databasePath)
+{
+    root.write(QStringLiteral("system/address.ini"), "[DATABASE_PATH]\r\n" + databasePath);
+}
+
+// Runs the event loop until the mark is one of `wanted` or the time is up.
+QStringList waitForMarks(TDm &dm, const QStringList &wanted, int ms)
+{
+    QStringList seen;
+    QObject::connect(&dm, &TDm::connectionMarkChanged, &dm, [&seen](const QString &m) { seen << m; });
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired() && !wanted.contains(dm.connectionMark())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return seen;
+}
+
+void killAttachment(db::Database &other, qint64 attachmentId)
+{
+    other.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {attachmentId});
+}
+
+} // namespace
+
+TEST(ConnectionText, FollowsTheLocationRules)
+{
+    struct Case {
+        int mode;
+        QString domain, localPath, serverPath, subid;
+        int port;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, {}, QStringLiteral("/srv/vudovor/Database/"), {}, {}, 3050, QStringLiteral("/srv/vudovor/Database/addrdb.fdb")},
+        {0, {}, QStringLiteral("D:\\Data"), {}, {}, 3050, QStringLiteral("D:/Data/addrdb.fdb")},
+        {1, QStringLiteral("192.168.0.10"), {}, QStringLiteral("/data"), {}, 3050,
+         QStringLiteral("192.168.0.10/3050:/data/addrdb.fdb")},
+        {1, QStringLiteral("192.168.0.10"), {}, QStringLiteral("C:\\Vudovor\\Database"), {}, 3051,
+         QStringLiteral("192.168.0.10/3051:C:\\Vudovor\\Database\\addrdb.fdb")},
+        // An alias: appended to host and port as it is, without the file name.
+        {2, QStringLiteral("10.0.0.1"), {}, QStringLiteral("/data"), QStringLiteral(":addrdb"), 3050,
+         QStringLiteral("10.0.0.1/3050:addrdb")},
+        // Any other subid is a folder between the path and the file.
+        {1, QStringLiteral("10.0.0.1"), {}, QStringLiteral("/data"), QStringLiteral("office2"), 3050,
+         QStringLiteral("10.0.0.1/3050:/data/office2/addrdb.fdb")},
+        // An address is used as typed up to the first blank or slash.
+        {1, QStringLiteral("10.0.0.1 main"), {}, QStringLiteral("/d"), {}, 3050, QStringLiteral("10.0.0.1/3050:/d/addrdb.fdb")},
+    };
+    for (const Case &c : cases) {
+        TDbPathInfo info;
+        info.clientserver_mode = c.mode;
+        info.database_server_domain = c.domain;
+        info.database_address_path = c.localPath;
+        info.databasecs_address_path = c.serverPath;
+        info.databasecs_subid = c.subid;
+        info.database_port = c.port;
+        EXPECT_EQ(BuildConnectionText(info, {}), c.expected);
+    }
+    TDbPathInfo named;
+    named.clientserver_mode = 1;
+    named.database_server_domain = QStringLiteral("dbhost");
+    named.databasecs_address_path = QStringLiteral("/data");
+    const auto resolver = [](const QString &host, int) {
+        return host == QStringLiteral("dbhost") ? QStringLiteral("172.16.1.2") : host;
+    };
+    EXPECT_EQ(BuildConnectionText(named, resolver), QStringLiteral("172.16.1.2/3050:/data/addrdb.fdb"));
+}
+
+TEST(DataModule, FailedConnectLeavesTheUpgradeMarker)
+{
+    ScratchRoot root;
+    writeAddressIni(root, "database_address_path=" + root.file(QStringLiteral("missing")).toLocal8Bit() + "\r\n");
+    for (bool showError : {false, true}) {
+        QFile::remove(root.file(QStringLiteral("restruct.rbd")));
+        TDm dm(contextFor(root));
+        QStringList shown;
+        dm.setConnectErrorPresenter([&shown](const QString &text) { shown << text; });
+        EXPECT_FALSE(dm.ConnectDatabase(showError));
+        EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("restruct.rbd"))));
+        EXPECT_EQ(shown.size(), showError ? 1 : 0);
+        if (showError) {
+            EXPECT_EQ(shown.first(), dm.ConnectionText());
+        }
+    }
+}
+
+TEST(DataModule, LocalLossIsRestoredWithCountedAttempts)
+{
+    db::PrepareClientEnvironment();
+    ScratchRoot root;
+    const QString folder = root.file(QStringLiteral("Database"));
+    QDir().mkpath(folder);
+    writeAddressIni(root, "database_address_path=" + folder.toLocal8Bit() + "\r\n");
+    {
+        db::Database maker;
+        maker.create({.database = folder + QStringLiteral("/addrdb.fdb")});
+        maker.execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+        maker.detach();
+    }
+    TDm dm(contextFor(root));
+    ASSERT_TRUE(dm.ConnectDatabase(false)) << dm.ConnectionText().toStdString();
+    EXPECT_EQ(dm.connectionMark(), QStringLiteral("◈"));
+    // Connected: a second call neither rereads the location nor reconnects.
+    writeAddressIni(root, "database_address_path=/nowhere\r\n");
+    EXPECT_TRUE(dm.ConnectDatabase(true));
+
+    const qint64 id = dm.fdbAddr.selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    db::Database other;
+    other.attach({.database = folder + QStringLiteral("/addrdb.fdb")});
+    // While the file is away every restore attempt fails and is counted.
+    const QString moved = folder + QStringLiteral("/away.fdb");
+    killAttachment(other, id);
+    other.detach();
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/addrdb.fdb"), moved));
+    EXPECT_THROW(dm.fdbAddr.selectValue(QStringLiteral("SELECT COUNT(*) FROM T")), db::Error);
+    EXPECT_EQ(dm.connectionMark(), QStringLiteral("X"));
+    waitForMarks(dm, {QStringLiteral("2")}, 5000);
+    EXPECT_GE(dm.restoreAttempts(), 2);
+    ASSERT_TRUE(QFile::rename(moved, folder + QStringLiteral("/addrdb.fdb")));
+    waitForMarks(dm, {QStringLiteral("R")}, 5000);
+    EXPECT_EQ(dm.connectionMark(), QStringLiteral("R"));
+    EXPECT_EQ(dm.fdbAddr.selectValue(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 0);
+    dm.DisconnectDatabase();
+    EXPECT_EQ(dm.connectionMark(), QStringLiteral("◇"));
+}
+
+TEST(DataModule, ServerLossIsRestored)
+{
+    const FbServerConfig server = fbServerConfig();
+    if (server.password.isEmpty()) {
+        if (server.required) {
+            FAIL() << "server password file is set but unreadable";
+        }
+        GTEST_SKIP() << "no Firebird server configured";
+    }
+    db::PrepareClientEnvironment();
+    ScratchRoot root;
+    // A folder of its own under the server's data folder, named by the subid.
+    const QString subid = QStringLiteral("dm_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString folder = server.dataFolder + QLatin1Char('/') + subid;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    const QString remote = QStringLiteral("%1/%2:%3/addrdb.fdb").arg(server.host).arg(server.port).arg(folder);
+    {
+        db::Database maker;
+        maker.create({.database = remote, .password = server.password});
+        maker.detach();
+    }
+    writeAddressIni(root, "clientserver_mode=1\r\ndatabase_server_domain=" + server.host.toLatin1()
+                              + "\r\ndatabasecs_address_path=" + server.dataFolder.toLocal8Bit()
+                              + "\r\ndatabasecs_subid=" + subid.toLatin1() + "\r\ndatabase_password="
+                              + server.password.toLatin1() + "\r\n");
+    {
+        TDm dm(contextFor(root));
+        ASSERT_TRUE(dm.ConnectDatabase(false)) << dm.ConnectionText().toStdString();
+        EXPECT_EQ(dm.ConnectionText(), remote);
+        const qint64 id =
+            dm.fdbAddr.selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+        db::Database other;
+        other.attach({.database = remote, .password = server.password});
+        killAttachment(other, id);
+        EXPECT_THROW(dm.fdbAddr.selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), db::Error);
+        EXPECT_EQ(dm.connectionMark(), QStringLiteral("X"));
+        waitForMarks(dm, {QStringLiteral("R")}, 5000);
+        EXPECT_EQ(dm.connectionMark(), QStringLiteral("R"));
+        EXPECT_EQ(dm.fdbAddr.selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).toInt(), 1);
+        other.detach();
+    }
+    db::Database dropper;
+    dropper.attach({.database = remote, .password = server.password});
+    dropper.drop();
+}

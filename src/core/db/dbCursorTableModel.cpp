@@ -2,6 +2,8 @@
 
 #include "dbDetail.h"
 
+#include <ibase.h>
+
 namespace db {
 
 CursorTableModel::CursorTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -180,6 +182,37 @@ QString CursorTableModel::columnTitle(int column) const
 {
     const QString name = columnName(column);
     return m_titles.value(name.toUpper(), name);
+}
+
+QMetaType::Type CursorTableModel::columnType(int column) const
+{
+    if (!m_layout || column < 0 || column >= columnCount()) {
+        return QMetaType::UnknownType;
+    }
+    const detail::RowColumn &c = m_layout->columns[column];
+    switch (c.type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+        return c.scale < 0 ? QMetaType::Double : QMetaType::Int;
+    case SQL_INT64:
+        return c.scale < 0 ? QMetaType::Double : QMetaType::LongLong;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QMetaType::Double;
+    case SQL_TYPE_DATE:
+        return QMetaType::QDate;
+    case SQL_TYPE_TIME:
+        return QMetaType::QTime;
+    case SQL_TIMESTAMP:
+        return QMetaType::QDateTime;
+    case SQL_BOOLEAN:
+        return QMetaType::Bool;
+    case SQL_BLOB:
+        return c.subType == 1 ? QMetaType::QString : QMetaType::QByteArray;
+    default:
+        return QMetaType::QString;
+    }
 }
 
 QString CursorTableModel::key(int row) const

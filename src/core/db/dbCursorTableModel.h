@@ -50,6 +50,9 @@ public:
     void setColumnTitle(const QString &name, const QString &title);
     void setColumnTitles(const QStringList &titles); // in column order
     QString columnTitle(int column) const;
+    // The type value() gives for the column (QString for texts and text
+    // blobs, Int/LongLong/Double, QDate, QTime, QDateTime, QByteArray).
+    QMetaType::Type columnType(int column) const;
 
     void setKeyColumn(const QString &name) { m_keyColumn = name; } // default "OID"
     const QString &keyColumn() const { return m_keyColumn; }

@@ -1,7 +1,6 @@
 #include "fbfixture.h"
 #include "printers.h"
 #include "unFieldTitleStore.h"
-#include "unSchema.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -12,6 +11,26 @@ QString sourceFile(const QString &relative)
 {
     QFile f(qEnvironmentVariable("VUDOVOR_SOURCE_DIR") + QLatin1Char('/') + relative);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Runs a script of the resources/sql form: statements end with ';' at the end
+// of a line, lines beginning "--" are comments.
+void runScript(db::Database &db, const QString &script)
+{
+    QString statement;
+    for (const QString &line : script.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("--"))) {
+            continue;
+        }
+        statement += line + QLatin1Char('\n');
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            statement = statement.trimmed();
+            statement.chop(1);
+            db.execute(statement);
+            statement.clear();
+        }
+    }
 }
 
 QStringList names(const TFieldTitles &t)
@@ -34,10 +53,12 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        RunSchemaScript(db(), ResourceScript(QStringLiteral("addrdb_schema.sql")));
+        const QString schema = sourceFile(QStringLiteral("resources/sql/addrdb_schema.sql"));
+        ASSERT_FALSE(schema.isEmpty());
+        runScript(db(), schema);
         const QString rows = sourceFile(QStringLiteral("resources/sql/addrinfo_rows.sql"));
         ASSERT_FALSE(rows.isEmpty());
-        RunSchemaScript(db(), rows);
+        runScript(db(), rows);
         ctx.db = db();
         ctx.user.deleteOk = true;
         ctx.user.accessMode = amOwn; // title rows have no owner: never filtered

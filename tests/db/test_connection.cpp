@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // The second process: this same program started with VUDOVOR_FB_CHILD_DB set
 // opens that file, writes a row and ends before any test runs.
@@ -23,8 +24,8 @@ const int g_child = [] {
     db::PrepareClientEnvironment();
     try {
         db::Database other;
-        other.attach({.database = QString::fromLocal8Bit(path), .password = QStringLiteral("masterkey")});
-        other.execute(QStringLiteral("INSERT INTO T (WHO) VALUES (?)"), {QStringLiteral("child 똠")});
+        other.attach({ .database = QString::fromLocal8Bit(path), .password = QStringLiteral("masterkey") });
+        other.execute(QStringLiteral("INSERT INTO T (WHO) VALUES (?)"), { QStringLiteral("child 똠") });
         other.detach();
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -43,7 +44,7 @@ TEST_F(FbEmbeddedTest, TwoProcessesOpenTheSameLocalFile)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VUDOVOR_FB_CHILD_DB"), params().database);
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_list_tests") });
     ASSERT_TRUE(child.waitForFinished(120000));
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
 
@@ -52,10 +53,12 @@ TEST_F(FbEmbeddedTest, TwoProcessesOpenTheSameLocalFile)
     while (c.next()) {
         who << c.row().text(0);
     }
-    EXPECT_EQ(who, (QStringList{QStringLiteral("child 똠"), QStringLiteral("parent")}));
+    EXPECT_EQ(who, (QStringList { QStringLiteral("child 똠"), QStringLiteral("parent") }));
 }
 
-class ConnectionTest : public FbTest {};
+class ConnectionTest : public FbTest
+{
+};
 
 TEST_P(ConnectionTest, KilledAttachmentIsALostConnectionAndReconnectWorks)
 {
@@ -65,11 +68,13 @@ TEST_P(ConnectionTest, KilledAttachmentIsALostConnectionAndReconnectWorks)
         ++lostCalls;
         EXPECT_TRUE(e.isLostConnection());
     });
-    const qint64 id = db().selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    const qint64 id
+        = db().selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
     db::Statement prepared(db(), QStringLiteral("INSERT INTO T (N) VALUES (?)"));
 
     db::Database admin = connectAgain();
-    EXPECT_EQ(admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id}), 1);
+    EXPECT_EQ(
+        admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), { id }), 1);
 
     try {
         db().execute(QStringLiteral("INSERT INTO T (N) VALUES (1)"));
@@ -93,7 +98,7 @@ TEST_P(ConnectionTest, KilledAttachmentIsALostConnectionAndReconnectWorks)
     {
         // A statement prepared before the loss prepares itself again.
         db::Transaction tx(db(), db::TxMode::Write);
-        prepared.execute(tx, {7});
+        prepared.execute(tx, { 7 });
         tx.commit();
     }
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT SUM(N) FROM T")).toLongLong(), 7);
@@ -120,10 +125,11 @@ TEST_P(ConnectionTest, DetachEndsOpenTransactionsAndCursors)
 TEST(ConnectionErrors, AMissingFileOrServerIsAnErrorNotACrash)
 {
     db::Database d;
-    EXPECT_THROW(d.attach({.database = QStringLiteral("/nonexistent/folder/addrdb.fdb")}), db::Error);
+    EXPECT_THROW(d.attach({ .database = QStringLiteral("/nonexistent/folder/addrdb.fdb") }), db::Error);
     EXPECT_FALSE(d.isAttached());
     try {
-        d.attach({.database = QStringLiteral("127.0.0.1/1:/nowhere/addrdb.fdb"), .password = QStringLiteral("x")});
+        d.attach({ .database = QStringLiteral("127.0.0.1/1:/nowhere/addrdb.fdb"),
+            .password = QStringLiteral("x") });
         FAIL();
     } catch (const db::Error &e) {
         EXPECT_NE(e.gdsCode(), 0) << e.what();

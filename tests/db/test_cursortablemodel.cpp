@@ -8,9 +8,11 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class CursorTableModelTest : public FbTest {
+class CursorTableModelTest : public FbTest
+{
 protected:
     void fill(int rows)
     {
@@ -57,7 +59,7 @@ TEST_P(CursorTableModelTest, FetchAllEndsAtTheLastRowAndKeysAreFound)
     fill(1001);
     db::CursorTableModel model;
     model.setBlockSize(100);
-    model.setQuery(db(), QStringLiteral("SELECT OID, NAME FROM T WHERE OID >= ? ORDER BY OID"), {oid(1)});
+    model.setQuery(db(), QStringLiteral("SELECT OID, NAME FROM T WHERE OID >= ? ORDER BY OID"), { oid(1) });
     model.fetchAll();
     EXPECT_EQ(model.rowCount(), 1000);
     EXPECT_FALSE(model.canFetchMore());
@@ -78,13 +80,13 @@ TEST_P(CursorTableModelTest, RefreshRunsAgainAndKeepsTheRowOfTheKey)
     model.fetchMore({}); // 400 rows
     const QString kept = model.key(350);
 
-    db().execute(QStringLiteral("DELETE FROM T WHERE OID < ?"), {oid(10)});
-    db().execute(QStringLiteral("UPDATE T SET NAME = ? WHERE OID = ?"), {QStringLiteral("바뀜"), kept});
+    db().execute(QStringLiteral("DELETE FROM T WHERE OID < ?"), { oid(10) });
+    db().execute(QStringLiteral("UPDATE T SET NAME = ? WHERE OID = ?"), { QStringLiteral("바뀜"), kept });
     EXPECT_EQ(model.refresh(kept), 340);
     EXPECT_EQ(model.text(340, 1), QStringLiteral("바뀜"));
     EXPECT_LE(model.rowCount(), 400);
 
-    db().execute(QStringLiteral("DELETE FROM T WHERE OID = ?"), {kept});
+    db().execute(QStringLiteral("DELETE FROM T WHERE OID = ?"), { kept });
     EXPECT_EQ(model.refresh(kept), -1);
 }
 
@@ -93,12 +95,12 @@ TEST_P(CursorTableModelTest, ColumnTitlesAndNames)
     fill(3);
     db::CursorTableModel model;
     model.setQuery(db(), QStringLiteral("SELECT OID, NAME AS CNAME, MEMO FROM T"));
-    EXPECT_EQ(model.columnNames(), (QStringList{"OID", "CNAME", "MEMO"}));
+    EXPECT_EQ(model.columnNames(), (QStringList { "OID", "CNAME", "MEMO" }));
     EXPECT_EQ(model.columnIndex(QStringLiteral("cname")), 1);
     model.setColumnTitle(QStringLiteral("CNAME"), QStringLiteral("고객명"));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("고객명"));
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OID")); // untitled: its name
-    model.setColumnTitles({QStringLiteral("번호")});
+    model.setColumnTitles({ QStringLiteral("번호") });
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("번호"));
 }
 

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Syllables that exist only in code page 949 (not in KS X 1001) and plain Hangul.
 const QString kKorean = QStringLiteral("똠햏 홍길동 뷁");
 
-class DatabaseTest : public FbTest {
+class DatabaseTest : public FbTest
+{
 protected:
     void SetUp() override
     {
@@ -20,9 +22,10 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        db().execute(QStringLiteral("CREATE TABLE T (OID CHAR(20) NOT NULL PRIMARY KEY, NAME CHAR(10), "
-                                    "KNAME CHAR(5) CHARACTER SET KSC_5601, NOTE VARCHAR(40), MEMO BLOB SUB_TYPE "
-                                    "TEXT, AGE INTEGER, AMOUNT NUMERIC(18,4), BORN DATE, STAMP TIMESTAMP)"));
+        db().execute(
+            QStringLiteral("CREATE TABLE T (OID CHAR(20) NOT NULL PRIMARY KEY, NAME CHAR(10), "
+                           "KNAME CHAR(5) CHARACTER SET KSC_5601, NOTE VARCHAR(40), MEMO BLOB SUB_TYPE "
+                           "TEXT, AGE INTEGER, AMOUNT NUMERIC(18,4), BORN DATE, STAMP TIMESTAMP)"));
     }
 };
 
@@ -30,13 +33,14 @@ TEST_P(DatabaseTest, KoreanTextRoundTripsThroughCharVarcharAndBlob)
 {
     const QString memo = kKorean.repeated(5000); // several blob segments
     db().execute(QStringLiteral("INSERT INTO T (OID, NAME, KNAME, NOTE, MEMO) VALUES (?, ?, ?, ?, ?)"),
-                 {QStringLiteral("k1"), QStringLiteral("똠햏"), QStringLiteral("똠햏뷁"), QString(kKorean + u"  "), memo});
+        { QStringLiteral("k1"), QStringLiteral("똠햏"), QStringLiteral("똠햏뷁"), QString(kKorean + u"  "),
+            memo });
 
-    db::Cursor c = db().select(QStringLiteral("SELECT NAME, KNAME, NOTE, MEMO FROM T WHERE NAME = ?"),
-                               {QStringLiteral("똠햏")});
+    db::Cursor c = db().select(
+        QStringLiteral("SELECT NAME, KNAME, NOTE, MEMO FROM T WHERE NAME = ?"), { QStringLiteral("똠햏") });
     ASSERT_TRUE(c.next());
     const db::Row r = c.row();
-    EXPECT_EQ(r.text("name"), QStringLiteral("똠햏"));     // CHAR padding trimmed
+    EXPECT_EQ(r.text("name"), QStringLiteral("똠햏")); // CHAR padding trimmed
     EXPECT_EQ(r.bytes("NAME"), cp949::encode(u"똠햏") + "      "); // stored padded to 10 bytes
     EXPECT_EQ(r.text("KNAME"), QStringLiteral("똠햏뷁"));
     EXPECT_EQ(r.text("NOTE"), kKorean + u"  "); // VARCHAR kept as stored
@@ -47,12 +51,12 @@ TEST_P(DatabaseTest, KoreanTextRoundTripsThroughCharVarcharAndBlob)
 TEST_P(DatabaseTest, TextAtTheColumnByteLimitFitsAndOneMoreByteFails)
 {
     const QString five = QStringLiteral("똠햏뷁길a"); // 9 bytes
-    const QString ten = five + u'b';                 // exactly 10 bytes
-    db().execute(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('a', ?)"), {ten});
+    const QString ten = five + u'b'; // exactly 10 bytes
+    db().execute(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('a', ?)"), { ten });
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT NAME FROM T WHERE OID = 'a'")).toString(), ten);
 
     try {
-        db().execute(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('b', ?)"), {QString(ten + u'c')});
+        db().execute(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('b', ?)"), { QString(ten + u'c') });
         FAIL() << "11 bytes went into CHAR(10)";
     } catch (const db::Error &e) {
         EXPECT_EQ(e.kind(), db::ErrorKind::Truncation) << e.what();
@@ -62,8 +66,9 @@ TEST_P(DatabaseTest, TextAtTheColumnByteLimitFitsAndOneMoreByteFails)
 TEST_P(DatabaseTest, TypedValuesAndNullRoundTrip)
 {
     const QDateTime stamp(QDate(2024, 2, 29), QTime(23, 59, 58, 120));
-    db().execute(QStringLiteral("INSERT INTO T (OID, AGE, AMOUNT, BORN, STAMP, NAME) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {QStringLiteral("n1"), 42, 1234.5, QDate(1999, 12, 31), stamp, QVariant()});
+    db().execute(
+        QStringLiteral("INSERT INTO T (OID, AGE, AMOUNT, BORN, STAMP, NAME) VALUES (?, ?, ?, ?, ?, ?)"),
+        { QStringLiteral("n1"), 42, 1234.5, QDate(1999, 12, 31), stamp, QVariant() });
     db::Cursor c = db().select(QStringLiteral("SELECT AGE, AMOUNT, BORN, STAMP, NAME, KNAME FROM T"));
     ASSERT_TRUE(c.next());
     const db::Row r = c.row();
@@ -84,7 +89,7 @@ TEST_P(DatabaseTest, ConstraintViolationReachesTheCallerWithItsCode)
 {
     db().execute(QStringLiteral("INSERT INTO T (OID) VALUES ('dup')"));
     try {
-        db().execute(QStringLiteral("INSERT INTO T (OID) VALUES (?)"), {QStringLiteral("dup")});
+        db().execute(QStringLiteral("INSERT INTO T (OID) VALUES (?)"), { QStringLiteral("dup") });
         FAIL() << "a duplicate key went in";
     } catch (const db::Error &e) {
         EXPECT_EQ(e.kind(), db::ErrorKind::UniqueViolation);
@@ -117,8 +122,8 @@ TEST_P(DatabaseTest, TransactionGuardRollsBackUnlessCommitted)
     }
     db::Statement count(db(), QStringLiteral("SELECT COUNT(*) FROM T WHERE OID = ?"));
     db::Transaction read(db(), db::TxMode::ReadOnly);
-    for (const auto &[key, expected] : {std::pair{"r1", 0}, std::pair{"c1", 1}}) {
-        db::Cursor c = count.open(read, {QString::fromLatin1(key)});
+    for (const auto &[key, expected] : { std::pair { "r1", 0 }, std::pair { "c1", 1 } }) {
+        db::Cursor c = count.open(read, { QString::fromLatin1(key) });
         ASSERT_TRUE(c.next());
         EXPECT_EQ(c.row().integer(0), expected) << key;
     }
@@ -141,7 +146,7 @@ TEST_P(DatabaseTest, ReturningAndProcedureRowsReadLikeACursor)
 {
     db::Transaction tx(db(), db::TxMode::Write);
     db::Cursor c = tx.open(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('q', ?) RETURNING OID, NAME"),
-                           {QStringLiteral("똠")});
+        { QStringLiteral("똠") });
     ASSERT_TRUE(c.next());
     EXPECT_EQ(c.row().text("NAME"), QStringLiteral("똠"));
     EXPECT_FALSE(c.next());

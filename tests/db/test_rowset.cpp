@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using State = db::RowSet::State;
 
-class RowSetTest : public FbTest {
+class RowSetTest : public FbTest
+{
 protected:
     void SetUp() override
     {
@@ -20,8 +22,10 @@ protected:
         }
         db().execute(QStringLiteral("CREATE TABLE ADDR (OID CHAR(20) NOT NULL PRIMARY KEY, NAME CHAR(10), "
                                     "NOTE VARCHAR(20), AGE INTEGER)"));
-        db().execute(QStringLiteral("INSERT INTO ADDR (OID, NAME, NOTE, AGE) VALUES ('a1', '똠햏', 'n1', 30)"));
-        db().execute(QStringLiteral("INSERT INTO ADDR (OID, NAME, NOTE, AGE) VALUES ('a2', '홍길동', 'n2', 40)"));
+        db().execute(
+            QStringLiteral("INSERT INTO ADDR (OID, NAME, NOTE, AGE) VALUES ('a1', '똠햏', 'n1', 30)"));
+        db().execute(
+            QStringLiteral("INSERT INTO ADDR (OID, NAME, NOTE, AGE) VALUES ('a2', '홍길동', 'n2', 40)"));
         open();
     }
     void open(const QString &sql = QStringLiteral("SELECT OID, NAME, NOTE, AGE FROM ADDR ORDER BY OID"))
@@ -31,22 +35,34 @@ protected:
     }
     QVariant stored(const QString &column, const QString &oid)
     {
-        return db().selectValue(QStringLiteral("SELECT %1 FROM ADDR WHERE OID = ?").arg(column), {oid});
+        return db().selectValue(QStringLiteral("SELECT %1 FROM ADDR WHERE OID = ?").arg(column), { oid });
     }
     void record(QStringList &log)
     {
         auto &h = rows.hooks();
-        h.beforeInsert = [&log](db::RowSet &) { log << "beforeInsert"; return true; };
+        h.beforeInsert = [&log](db::RowSet &) {
+            log << "beforeInsert";
+            return true;
+        };
         h.newRecord = [&log](db::RowSet &r) {
             log << "newRecord";
             r.setField(QStringLiteral("OID"), QStringLiteral("a3"));
         };
         h.afterInsert = [&log](db::RowSet &) { log << "afterInsert"; };
-        h.beforeEdit = [&log](db::RowSet &) { log << "beforeEdit"; return true; };
+        h.beforeEdit = [&log](db::RowSet &) {
+            log << "beforeEdit";
+            return true;
+        };
         h.afterEdit = [&log](db::RowSet &) { log << "afterEdit"; };
-        h.beforePost = [&log](db::RowSet &) { log << "beforePost"; return true; };
+        h.beforePost = [&log](db::RowSet &) {
+            log << "beforePost";
+            return true;
+        };
         h.afterPost = [&log](db::RowSet &) { log << "afterPost"; };
-        h.beforeDelete = [&log](db::RowSet &) { log << "beforeDelete"; return true; };
+        h.beforeDelete = [&log](db::RowSet &) {
+            log << "beforeDelete";
+            return true;
+        };
         h.afterDelete = [&log](db::RowSet &) { log << "afterDelete"; };
         h.afterCancel = [&log](db::RowSet &) { log << "afterCancel"; };
         h.fieldChanged = [&log](db::RowSet &, const QString &f) { log << "field " + f; };
@@ -69,8 +85,9 @@ TEST_P(RowSetTest, InsertEditCancelAndDeleteRunTheirHooksInOrder)
     EXPECT_EQ(rows.rowCount(), 3);
     rows.setField(QStringLiteral("NAME"), QStringLiteral("뷁"));
     ASSERT_TRUE(rows.post()) << rows.lastFailure().toStdString();
-    EXPECT_EQ(log, (QStringList{"beforeInsert", "state 2", "newRecord", "field OID", "afterInsert", "field NAME",
-                                "beforePost", "state 1", "afterPost"}));
+    EXPECT_EQ(log,
+        (QStringList { "beforeInsert", "state 2", "newRecord", "field OID", "afterInsert", "field NAME",
+            "beforePost", "state 1", "afterPost" }));
     EXPECT_EQ(stored("NAME", "a3").toString(), QStringLiteral("뷁"));
     EXPECT_TRUE(stored("AGE", "a3").isNull()); // fields never set are left to the table
     EXPECT_EQ(rows.text(2, 1), QStringLiteral("뷁"));
@@ -81,13 +98,14 @@ TEST_P(RowSetTest, InsertEditCancelAndDeleteRunTheirHooksInOrder)
     rows.setField(QStringLiteral("NOTE"), QStringLiteral("바뀜"));
     EXPECT_EQ(rows.fieldText(QStringLiteral("NOTE")), QStringLiteral("바뀜"));
     rows.cancel();
-    EXPECT_EQ(log, (QStringList{"beforeEdit", "state 3", "afterEdit", "field NOTE", "state 1", "afterCancel"}));
+    EXPECT_EQ(
+        log, (QStringList { "beforeEdit", "state 3", "afterEdit", "field NOTE", "state 1", "afterCancel" }));
     EXPECT_EQ(rows.fieldText(QStringLiteral("NOTE")), QStringLiteral("n1"));
     EXPECT_EQ(stored("NOTE", "a1").toString(), QStringLiteral("n1"));
 
     log.clear();
     ASSERT_TRUE(rows.remove());
-    EXPECT_EQ(log, (QStringList{"beforeDelete", "afterDelete"}));
+    EXPECT_EQ(log, (QStringList { "beforeDelete", "afterDelete" }));
     EXPECT_TRUE(stored("OID", "a1").isNull());
     EXPECT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.fieldText(QStringLiteral("OID")), QStringLiteral("a2"));
@@ -120,7 +138,8 @@ TEST_P(RowSetTest, AFailedPostRollsBackKeepsTheEditAndSaysNothingWasSaved)
     rows.setField(QStringLiteral("NAME"), QStringLiteral("똠"));
     EXPECT_FALSE(rows.post());
     EXPECT_EQ(rows.state(), State::Insert);
-    EXPECT_TRUE(rows.lastFailure().startsWith(QStringLiteral("저장하지 못했습니다."))) << rows.lastFailure().toStdString();
+    EXPECT_TRUE(rows.lastFailure().startsWith(QStringLiteral("저장하지 못했습니다.")))
+        << rows.lastFailure().toStdString();
     ASSERT_TRUE(rows.lastWriteError().has_value());
     EXPECT_EQ(rows.lastWriteError()->kind(), db::ErrorKind::UniqueViolation);
     EXPECT_EQ(rows.fieldText(QStringLiteral("NAME")), QStringLiteral("똠")); // what the user typed stays
@@ -147,12 +166,13 @@ TEST_P(RowSetTest, AnUpdateOfARowDeletedElsewhereIsReportedNotSaved)
 
 TEST_P(RowSetTest, ALostConnectionDuringPostKeepsTheEditForAfterTheReconnect)
 {
-    const qint64 id = db().selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    const qint64 id
+        = db().selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
     ASSERT_TRUE(rows.edit());
     rows.setField(QStringLiteral("NOTE"), QStringLiteral("햏"));
     {
         db::Database admin = connectAgain();
-        admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id});
+        admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), { id });
     }
     EXPECT_FALSE(rows.post());
     ASSERT_TRUE(rows.lastWriteError().has_value());
@@ -203,7 +223,8 @@ TEST_P(RowSetTest, TextsAreCutToWhatTheColumnHoldsWithoutSplittingACharacter)
     ASSERT_TRUE(rows.edit());
     rows.setField(QStringLiteral("NAME"), QStringLiteral("똠햏뷁홍길동")); // 12 bytes into CHAR(10)
     EXPECT_EQ(rows.fieldText(QStringLiteral("NAME")), QStringLiteral("똠햏뷁홍길"));
-    rows.setField(QStringLiteral("NOTE"), QStringLiteral("a똠햏뷁홍길동똠햏뷁홍")); // 21 bytes into VARCHAR(20)
+    rows.setField(
+        QStringLiteral("NOTE"), QStringLiteral("a똠햏뷁홍길동똠햏뷁홍")); // 21 bytes into VARCHAR(20)
     EXPECT_EQ(rows.fieldText(QStringLiteral("NOTE")), QStringLiteral("a똠햏뷁홍길동똠햏뷁")); // 19 bytes
     ASSERT_TRUE(rows.post()) << rows.lastFailure().toStdString();
     EXPECT_EQ(stored("NAME", "a1").toString(), QStringLiteral("똠햏뷁홍길"));

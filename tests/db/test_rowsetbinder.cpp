@@ -11,7 +11,8 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 void typeInto(QWidget *w, const QString &text)
 {
@@ -21,7 +22,8 @@ void typeInto(QWidget *w, const QString &text)
     }
 }
 
-class RowSetBinderTest : public FbEmbeddedTest {
+class RowSetBinderTest : public FbEmbeddedTest
+{
 protected:
     void SetUp() override
     {
@@ -41,7 +43,7 @@ protected:
     }
 
     db::RowSet rows;
-    db::RowSetBinder binder{&rows};
+    db::RowSetBinder binder { &rows };
     QLineEdit name;
     QCheckBox sms;
     QPlainTextEdit memo;
@@ -70,7 +72,7 @@ TEST_F(RowSetBinderTest, TypingStartsAnEditAndPostWritesIt)
     EXPECT_EQ(rows.fieldText(QStringLiteral("SMSOK")), QStringLiteral("F"));
     ASSERT_TRUE(rows.post());
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT NAME || SMSOK FROM ADDR WHERE OID = 'a1'")).toString(),
-              QStringLiteral("똠햏뷁    F")); // CHAR(10) padding inside the expression
+        QStringLiteral("똠햏뷁    F")); // CHAR(10) padding inside the expression
 
     ASSERT_TRUE(rows.edit());
     typeInto(&name, QStringLiteral("x"));

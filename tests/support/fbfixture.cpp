@@ -8,7 +8,8 @@
 #include <QFile>
 #include <QTcpSocket>
 
-namespace {
+namespace
+{
 
 // Before any test touches the client library.
 const bool g_environment = [] {
@@ -42,12 +43,13 @@ FbServerConfig fbServerConfig()
         cfg.password = QString::fromUtf8(f.readAll()).trimmed();
     }
     cfg.dataFolder = qEnvironmentVariableIsSet("VUDOVOR_FB_SERVER_DATA")
-                         ? qEnvironmentVariable("VUDOVOR_FB_SERVER_DATA")
-                         : QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests");
+        ? qEnvironmentVariable("VUDOVOR_FB_SERVER_DATA")
+        : QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests");
     return cfg;
 }
 
-FbScratch::FbScratch(FbTarget target, const QString &name) : m_target(target)
+FbScratch::FbScratch(FbTarget target, const QString &name)
+    : m_target(target)
 {
     db::PrepareClientEnvironment();
     if (target == FbTarget::Embedded) {
@@ -62,8 +64,8 @@ FbScratch::FbScratch(FbTarget target, const QString &name) : m_target(target)
             m_reason = QStringLiteral("no Firebird server on %1:%2").arg(cfg.host).arg(cfg.port);
             return;
         }
-        m_params.database =
-            QStringLiteral("%1/%2:%3/%4").arg(cfg.host).arg(cfg.port).arg(cfg.dataFolder, uniqueName(name));
+        m_params.database
+            = QStringLiteral("%1/%2:%3/%4").arg(cfg.host).arg(cfg.port).arg(cfg.dataFolder, uniqueName(name));
         m_params.password = cfg.password;
     }
     try {

@@ -31,7 +31,8 @@ struct FbServerConfig {
 FbServerConfig fbServerConfig();
 
 // One scratch database. ok() is false when it could not be made; reason() says why.
-class FbScratch {
+class FbScratch
+{
 public:
     explicit FbScratch(FbTarget target, const QString &name = QStringLiteral("scratch"));
     ~FbScratch();
@@ -53,7 +54,8 @@ private:
     QString m_reason;
 };
 
-class FbTest : public ::testing::TestWithParam<FbTarget> {
+class FbTest : public ::testing::TestWithParam<FbTarget>
+{
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -68,7 +70,8 @@ private:
 };
 
 // Embedded only, for what the server cannot show (two local processes).
-class FbEmbeddedTest : public ::testing::Test {
+class FbEmbeddedTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -4,9 +4,13 @@
 
 #include <ibase.h>
 
-namespace db {
+namespace db
+{
 
-CursorTableModel::CursorTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+CursorTableModel::CursorTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 CursorTableModel::~CursorTableModel() = default;
 
@@ -123,7 +127,7 @@ bool CursorTableModel::fetchBlock()
     m_blocks.push_back(std::move(block));
     m_slots.reserve(m_slots.size() + size_t(got));
     for (int i = 0; i < got; ++i) {
-        m_slots.push_back(Slot{m_rawRows + i, -1});
+        m_slots.push_back(Slot { m_rawRows + i, -1 });
     }
     m_rawRows += got;
     endInsertRows();
@@ -132,15 +136,14 @@ bool CursorTableModel::fetchBlock()
 
 void CursorTableModel::fetchAll()
 {
-    while (fetchBlock()) {
-    }
+    while (fetchBlock()) { }
 }
 
 Row CursorTableModel::rawRow(int raw) const
 {
     const QByteArray &block = m_blocks[size_t(raw / m_openBlockSize)];
-    const auto *data = reinterpret_cast<const unsigned char *>(block.constData()) +
-                       qsizetype(raw % m_openBlockSize) * m_layout->size;
+    const auto *data = reinterpret_cast<const unsigned char *>(block.constData())
+        + qsizetype(raw % m_openBlockSize) * m_layout->size;
     return Row(m_layout.get(), data, m_cursor.transaction());
 }
 

@@ -15,9 +15,11 @@
 #include <optional>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
-class CursorTableModel : public QAbstractTableModel {
+class CursorTableModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     explicit CursorTableModel(QObject *parent = nullptr);
@@ -60,7 +62,7 @@ public:
     int findKey(const QString &key) const; // among the rows fetched so far
 
     QVariant value(int row, int column) const; // typed; NULL is a null QVariant
-    QString text(int row, int column) const;   // as Row::text
+    QString text(int row, int column) const; // as Row::text
     QVariant value(int row, const QString &name) const { return value(row, columnIndex(name)); }
     QString text(int row, const QString &name) const { return text(row, columnIndex(name)); }
 
@@ -98,7 +100,7 @@ protected:
     QString storedText(int row, int column) const;
     // Fetches one block; emits the row insertions. False on an error (kept in lastError).
     bool fetchBlock();
-    virtual void queryReset() {}
+    virtual void queryReset() { }
 
 private:
     void open();

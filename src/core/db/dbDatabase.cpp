@@ -8,310 +8,323 @@
 
 using namespace Firebird;
 
-namespace db {
-namespace detail {
-
-IMaster *master()
+namespace db
 {
-    static IMaster *m = fb_get_master_interface();
-    return m;
-}
-
-IUtil *util()
+namespace detail
 {
-    static IUtil *u = master()->getUtilInterface();
-    return u;
-}
 
-Status::Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
-
-Status::~Status()
-{
-    m_status->dispose();
-}
-
-bool Status::failed() const
-{
-    return (m_status->getState() & IStatus::STATE_ERRORS) != 0;
-}
-
-void Status::check(const QString &sql)
-{
-    if (failed()) {
-        raise(m_status, sql);
+    IMaster *master()
+    {
+        static IMaster *m = fb_get_master_interface();
+        return m;
     }
-}
 
-void Status::check(AttachmentState &att, const QString &sql)
-{
-    if (failed()) {
-        att.fail(m_status, sql);
+    IUtil *util()
+    {
+        static IUtil *u = master()->getUtilInterface();
+        return u;
     }
-}
 
-static Error makeError(const IStatus *status, const QString &sql)
-{
-    const ISC_STATUS *v = const_cast<IStatus *>(status)->getErrors();
-    QVector<int> codes;
-    for (const ISC_STATUS *p = v; *p != isc_arg_end;) {
-        const ISC_STATUS arg = *p++;
-        if (arg == isc_arg_gds) {
-            codes.append(int(*p));
+    Status::Status()
+        : m_status(master()->getStatus())
+        , m_wrapper(m_status)
+    {
+    }
+
+    Status::~Status()
+    {
+        m_status->dispose();
+    }
+
+    bool Status::failed() const
+    {
+        return (m_status->getState() & IStatus::STATE_ERRORS) != 0;
+    }
+
+    void Status::check(const QString &sql)
+    {
+        if (failed()) {
+            raise(m_status, sql);
         }
-        if (arg == isc_arg_cstring) {
-            p += 2;
+    }
+
+    void Status::check(AttachmentState &att, const QString &sql)
+    {
+        if (failed()) {
+            att.fail(m_status, sql);
+        }
+    }
+
+    static Error makeError(const IStatus *status, const QString &sql)
+    {
+        const ISC_STATUS *v = const_cast<IStatus *>(status)->getErrors();
+        QVector<int> codes;
+        for (const ISC_STATUS *p = v; *p != isc_arg_end;) {
+            const ISC_STATUS arg = *p++;
+            if (arg == isc_arg_gds) {
+                codes.append(int(*p));
+            }
+            if (arg == isc_arg_cstring) {
+                p += 2;
+            } else {
+                ++p;
+            }
+        }
+        char buffer[2048];
+        const unsigned n = util()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
+        // Messages carry values (key values, names) in the attachment's bytes.
+        const QString message
+            = cp949::decode(QByteArrayView(buffer, qsizetype(std::min<unsigned>(n, sizeof buffer))));
+        const int sqlCode = int(isc_sqlcode(v));
+        return Error(classifyCodes(codes), message.trimmed(), sql, codes, sqlCode);
+    }
+
+    void raise(const IStatus *status, const QString &sql)
+    {
+        throw makeError(status, sql);
+    }
+
+    void raiseUsage(const QString &message, const QString &sql)
+    {
+        throw Error(ErrorKind::Usage, message, sql);
+    }
+
+    // --- attachment -------------------------------------------------------------
+
+    AttachmentState::~AttachmentState()
+    {
+        endTransactions();
+        releaseAttachment(!lost);
+    }
+
+    void AttachmentState::ensureUsable(const QString &sql) const
+    {
+        if (lost) {
+            throw Error(ErrorKind::LostConnection, QStringLiteral("connection lost"), sql);
+        }
+        if (!att) {
+            throw Error(ErrorKind::Usage, QStringLiteral("database is not connected"), sql);
+        }
+    }
+
+    void AttachmentState::fail(const IStatus *status, const QString &sql)
+    {
+        Error error = makeError(status, sql);
+        if (error.isLostConnection()) {
+            markLost(error);
+        }
+        throw error;
+    }
+
+    void AttachmentState::markLost(const Error &error)
+    {
+        if (lost) {
+            return;
+        }
+        lost = true;
+        if (lostHandler) {
+            lostHandler(error);
+        }
+    }
+
+    void AttachmentState::endTransactions() noexcept
+    {
+        // Copy first: dropping a transaction may run cursor destructors.
+        const auto list = transactions;
+        for (const auto &w : list) {
+            if (auto tx = w.lock()) {
+                tx->drop();
+            }
+        }
+        transactions.clear();
+    }
+
+    void AttachmentState::releaseAttachment(bool detachFirst) noexcept
+    {
+        if (!att) {
+            return;
+        }
+        if (detachFirst) {
+            Status st;
+            att->detach(&st);
+            if (!st.failed()) {
+                att = nullptr; // detach released it
+                return;
+            }
+        }
+        att->release();
+        att = nullptr;
+    }
+
+    // --- transaction ------------------------------------------------------------
+
+    TxState::~TxState()
+    {
+        drop();
+    }
+
+    ITransaction *TxState::handle(const QString &sql) const
+    {
+        if (!att) {
+            raiseUsage(QStringLiteral("transaction has no database"), sql);
+        }
+        att->ensureUsable(sql);
+        if (!tx || att->epoch != epoch) {
+            raiseUsage(QStringLiteral("transaction is not active"), sql);
+        }
+        return tx;
+    }
+
+    void TxState::closeCursors() noexcept
+    {
+        const auto list = cursors;
+        for (const auto &w : list) {
+            if (auto c = w.lock()) {
+                c->close();
+            }
+        }
+        cursors.clear();
+    }
+
+    void TxState::end(bool commit)
+    {
+        ITransaction *t = handle({});
+        closeCursors();
+        Status st;
+        if (commit) {
+            t->commit(&st);
         } else {
-            ++p;
+            t->rollback(&st);
         }
-    }
-    char buffer[2048];
-    const unsigned n = util()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
-    // Messages carry values (key values, names) in the attachment's bytes.
-    const QString message = cp949::decode(QByteArrayView(buffer, qsizetype(std::min<unsigned>(n, sizeof buffer))));
-    const int sqlCode = int(isc_sqlcode(v));
-    return Error(classifyCodes(codes), message.trimmed(), sql, codes, sqlCode);
-}
-
-void raise(const IStatus *status, const QString &sql)
-{
-    throw makeError(status, sql);
-}
-
-void raiseUsage(const QString &message, const QString &sql)
-{
-    throw Error(ErrorKind::Usage, message, sql);
-}
-
-// --- attachment -------------------------------------------------------------
-
-AttachmentState::~AttachmentState()
-{
-    endTransactions();
-    releaseAttachment(!lost);
-}
-
-void AttachmentState::ensureUsable(const QString &sql) const
-{
-    if (lost) {
-        throw Error(ErrorKind::LostConnection, QStringLiteral("connection lost"), sql);
-    }
-    if (!att) {
-        throw Error(ErrorKind::Usage, QStringLiteral("database is not connected"), sql);
-    }
-}
-
-void AttachmentState::fail(const IStatus *status, const QString &sql)
-{
-    Error error = makeError(status, sql);
-    if (error.isLostConnection()) {
-        markLost(error);
-    }
-    throw error;
-}
-
-void AttachmentState::markLost(const Error &error)
-{
-    if (lost) {
-        return;
-    }
-    lost = true;
-    if (lostHandler) {
-        lostHandler(error);
-    }
-}
-
-void AttachmentState::endTransactions() noexcept
-{
-    // Copy first: dropping a transaction may run cursor destructors.
-    const auto list = transactions;
-    for (const auto &w : list) {
-        if (auto tx = w.lock()) {
-            tx->drop();
-        }
-    }
-    transactions.clear();
-}
-
-void AttachmentState::releaseAttachment(bool detachFirst) noexcept
-{
-    if (!att) {
-        return;
-    }
-    if (detachFirst) {
-        Status st;
-        att->detach(&st);
         if (!st.failed()) {
-            att = nullptr; // detach released it
+            tx = nullptr; // a successful commit or rollback releases the handle
             return;
         }
-    }
-    att->release();
-    att = nullptr;
-}
-
-// --- transaction ------------------------------------------------------------
-
-TxState::~TxState()
-{
-    drop();
-}
-
-ITransaction *TxState::handle(const QString &sql) const
-{
-    if (!att) {
-        raiseUsage(QStringLiteral("transaction has no database"), sql);
-    }
-    att->ensureUsable(sql);
-    if (!tx || att->epoch != epoch) {
-        raiseUsage(QStringLiteral("transaction is not active"), sql);
-    }
-    return tx;
-}
-
-void TxState::closeCursors() noexcept
-{
-    const auto list = cursors;
-    for (const auto &w : list) {
-        if (auto c = w.lock()) {
-            c->close();
+        // A failed commit leaves the transaction open: roll it back so nothing
+        // half-done is kept, then tell the caller.
+        Status st2;
+        if (commit) {
+            t->rollback(&st2);
         }
+        if (!commit || st2.failed()) {
+            t->release();
+        }
+        tx = nullptr;
+        att->fail(st.status(), {});
     }
-    cursors.clear();
-}
 
-void TxState::end(bool commit)
-{
-    ITransaction *t = handle({});
-    closeCursors();
-    Status st;
-    if (commit) {
-        t->commit(&st);
-    } else {
-        t->rollback(&st);
-    }
-    if (!st.failed()) {
-        tx = nullptr; // a successful commit or rollback releases the handle
-        return;
-    }
-    // A failed commit leaves the transaction open: roll it back so nothing
-    // half-done is kept, then tell the caller.
-    Status st2;
-    if (commit) {
-        t->rollback(&st2);
-    }
-    if (!commit || st2.failed()) {
-        t->release();
-    }
-    tx = nullptr;
-    att->fail(st.status(), {});
-}
-
-void TxState::drop() noexcept
-{
-    if (!tx) {
-        return;
-    }
-    closeCursors();
-    if (att && att->epoch == epoch && !att->lost) {
-        Status st;
-        tx->rollback(&st);
-        if (!st.failed()) {
-            tx = nullptr;
+    void TxState::drop() noexcept
+    {
+        if (!tx) {
             return;
         }
+        closeCursors();
+        if (att && att->epoch == epoch && !att->lost) {
+            Status st;
+            tx->rollback(&st);
+            if (!st.failed()) {
+                tx = nullptr;
+                return;
+            }
+        }
+        tx->release();
+        tx = nullptr;
     }
-    tx->release();
-    tx = nullptr;
-}
 
 } // namespace detail
 } // namespace db
 
 // --- public handles -----------------------------------------------------------
 
-namespace db {
+namespace db
+{
 
 using detail::AttachmentState;
 using detail::Status;
 using detail::TxState;
 
-namespace {
+namespace
+{
 
-class Dpb {
-public:
-    Dpb()
+    class Dpb
     {
-        Status st;
-        m_xpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        st.check();
-    }
-    ~Dpb() { m_xpb->dispose(); }
-    void text(unsigned char tag, const QString &value)
-    {
-        if (value.isEmpty()) {
-            return;
+    public:
+        Dpb()
+        {
+            Status st;
+            m_xpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+            st.check();
         }
+        ~Dpb() { m_xpb->dispose(); }
+        void text(unsigned char tag, const QString &value)
+        {
+            if (value.isEmpty()) {
+                return;
+            }
+            Status st;
+            m_xpb->insertString(&st, tag, cp949::encode(value).constData());
+            st.check();
+        }
+        void number(unsigned char tag, int value)
+        {
+            Status st;
+            m_xpb->insertInt(&st, tag, value);
+            st.check();
+        }
+        const unsigned char *data()
+        {
+            Status st;
+            return m_xpb->getBuffer(&st);
+        }
+        unsigned size()
+        {
+            Status st;
+            return m_xpb->getBufferLength(&st);
+        }
+
+    private:
+        IXpbBuilder *m_xpb = nullptr;
+    };
+
+    void fillConnect(Dpb &dpb, const ConnectParams &p)
+    {
+        dpb.text(isc_dpb_user_name, p.user);
+        dpb.text(isc_dpb_password, p.password);
+        dpb.text(isc_dpb_sql_role_name, p.role);
+        dpb.text(isc_dpb_lc_ctype, QStringLiteral("NONE"));
+        dpb.number(isc_dpb_sql_dialect, 3);
+    }
+
+    void openConnection(AttachmentState &s, const ConnectParams &params, const CreateOptions *create)
+    {
+        s.endTransactions();
+        s.releaseAttachment(!s.lost);
+        s.lost = false;
+        s.params = params;
+
+        Dpb dpb;
+        fillConnect(dpb, params);
+        if (create) {
+            dpb.number(isc_dpb_page_size, create->pageSize);
+            dpb.text(isc_dpb_set_db_charset, create->defaultCharacterSet);
+        }
+        const QByteArray name = QFile::encodeName(params.database);
+        IProvider *provider = detail::master()->getDispatcher();
         Status st;
-        m_xpb->insertString(&st, tag, cp949::encode(value).constData());
+        IAttachment *att = create ? provider->createDatabase(&st, name.constData(), dpb.size(), dpb.data())
+                                  : provider->attachDatabase(&st, name.constData(), dpb.size(), dpb.data());
+        provider->release();
         st.check();
+        s.att = att;
+        ++s.epoch;
     }
-    void number(unsigned char tag, int value)
-    {
-        Status st;
-        m_xpb->insertInt(&st, tag, value);
-        st.check();
-    }
-    const unsigned char *data()
-    {
-        Status st;
-        return m_xpb->getBuffer(&st);
-    }
-    unsigned size()
-    {
-        Status st;
-        return m_xpb->getBufferLength(&st);
-    }
-
-private:
-    IXpbBuilder *m_xpb = nullptr;
-};
-
-void fillConnect(Dpb &dpb, const ConnectParams &p)
-{
-    dpb.text(isc_dpb_user_name, p.user);
-    dpb.text(isc_dpb_password, p.password);
-    dpb.text(isc_dpb_sql_role_name, p.role);
-    dpb.text(isc_dpb_lc_ctype, QStringLiteral("NONE"));
-    dpb.number(isc_dpb_sql_dialect, 3);
-}
-
-void openConnection(AttachmentState &s, const ConnectParams &params, const CreateOptions *create)
-{
-    s.endTransactions();
-    s.releaseAttachment(!s.lost);
-    s.lost = false;
-    s.params = params;
-
-    Dpb dpb;
-    fillConnect(dpb, params);
-    if (create) {
-        dpb.number(isc_dpb_page_size, create->pageSize);
-        dpb.text(isc_dpb_set_db_charset, create->defaultCharacterSet);
-    }
-    const QByteArray name = QFile::encodeName(params.database);
-    IProvider *provider = detail::master()->getDispatcher();
-    Status st;
-    IAttachment *att = create ? provider->createDatabase(&st, name.constData(), dpb.size(), dpb.data())
-                              : provider->attachDatabase(&st, name.constData(), dpb.size(), dpb.data());
-    provider->release();
-    st.check();
-    s.att = att;
-    ++s.epoch;
-}
 
 } // namespace
 
-Database::Database() : m_state(std::make_shared<AttachmentState>()) {}
+Database::Database()
+    : m_state(std::make_shared<AttachmentState>())
+{
+}
 
 Database::~Database() = default;
 
@@ -401,44 +414,46 @@ QVariant Database::selectValue(const QString &sql, const Params &params)
 
 // --- transaction guard --------------------------------------------------------
 
-namespace {
-
-QByteArray tpbFor(TxMode mode)
+namespace
 {
-    QByteArray tpb;
-    tpb.append(char(isc_tpb_version3));
-    switch (mode) {
-    case TxMode::ReadOnly:
-        tpb.append(char(isc_tpb_read));
-        tpb.append(char(isc_tpb_read_committed));
-        tpb.append(char(isc_tpb_rec_version));
-        tpb.append(char(isc_tpb_nowait));
-        break;
-    case TxMode::Write:
-        tpb.append(char(isc_tpb_write));
-        tpb.append(char(isc_tpb_read_committed));
-        tpb.append(char(isc_tpb_rec_version));
-        tpb.append(char(isc_tpb_nowait));
-        break;
-    case TxMode::Snapshot:
-        tpb.append(char(isc_tpb_read));
-        tpb.append(char(isc_tpb_concurrency));
-        tpb.append(char(isc_tpb_nowait));
-        break;
+
+    QByteArray tpbFor(TxMode mode)
+    {
+        QByteArray tpb;
+        tpb.append(char(isc_tpb_version3));
+        switch (mode) {
+        case TxMode::ReadOnly:
+            tpb.append(char(isc_tpb_read));
+            tpb.append(char(isc_tpb_read_committed));
+            tpb.append(char(isc_tpb_rec_version));
+            tpb.append(char(isc_tpb_nowait));
+            break;
+        case TxMode::Write:
+            tpb.append(char(isc_tpb_write));
+            tpb.append(char(isc_tpb_read_committed));
+            tpb.append(char(isc_tpb_rec_version));
+            tpb.append(char(isc_tpb_nowait));
+            break;
+        case TxMode::Snapshot:
+            tpb.append(char(isc_tpb_read));
+            tpb.append(char(isc_tpb_concurrency));
+            tpb.append(char(isc_tpb_nowait));
+            break;
+        }
+        return tpb;
     }
-    return tpb;
-}
 
 } // namespace
 
-Transaction::Transaction(const Database &db, TxMode mode) : m_state(std::make_shared<TxState>())
+Transaction::Transaction(const Database &db, TxMode mode)
+    : m_state(std::make_shared<TxState>())
 {
     auto att = db.state();
     att->ensureUsable();
     const QByteArray tpb = tpbFor(mode);
     Status st;
-    ITransaction *t = att->att->startTransaction(&st, unsigned(tpb.size()),
-                                                 reinterpret_cast<const unsigned char *>(tpb.constData()));
+    ITransaction *t = att->att->startTransaction(
+        &st, unsigned(tpb.size()), reinterpret_cast<const unsigned char *>(tpb.constData()));
     st.check(*att, {});
     m_state->att = att;
     m_state->tx = t;
@@ -446,7 +461,8 @@ Transaction::Transaction(const Database &db, TxMode mode) : m_state(std::make_sh
     m_state->mode = mode;
     // Forget transactions that ended, so a long run does not collect them.
     auto &list = att->transactions;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto &w) { return w.expired(); }), list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const auto &w) { return w.expired(); }), list.end());
     list.push_back(m_state);
 }
 

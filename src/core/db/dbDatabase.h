@@ -35,14 +35,16 @@
 #include <functional>
 #include <memory>
 
-namespace db {
+namespace db
+{
 
-namespace detail {
-struct AttachmentState;
-struct TxState;
-struct StatementState;
-struct CursorState;
-struct RowLayout;
+namespace detail
+{
+    struct AttachmentState;
+    struct TxState;
+    struct StatementState;
+    struct CursorState;
+    struct RowLayout;
 } // namespace detail
 
 using Params = QVariantList;
@@ -65,14 +67,15 @@ struct CreateOptions {
 
 enum class TxMode {
     ReadOnly, // read committed, read-only: lists and look-ups; never blocks a writer
-    Write,    // read committed, read-write, no wait: a conflicting row fails at once
+    Write, // read committed, read-write, no wait: a conflicting row fails at once
     Snapshot, // one consistent view (backups, reports), read-only
 };
 
 class Cursor;
 class Transaction;
 
-class Database {
+class Database
+{
 public:
     Database();
     ~Database();
@@ -111,7 +114,8 @@ private:
 };
 
 // A transaction guard: rolls back when it ends without commit().
-class Transaction {
+class Transaction
+{
 public:
     Transaction(const Database &db, TxMode mode);
     ~Transaction();
@@ -140,7 +144,8 @@ private:
 
 // A prepared statement, prepared once and run many times (in any transaction
 // of its database). Copies share it. After a reconnect it prepares itself again.
-class Statement {
+class Statement
+{
 public:
     Statement(const Database &db, const QString &sql);
     ~Statement();
@@ -158,17 +163,20 @@ private:
 // A view of one fetched row: valid until the cursor moves or the buffer it
 // looks at changes. Columns by index (from 0) or by name (case-blind; the
 // column's alias as the select list names it).
-class Row {
+class Row
+{
 public:
     Row(const detail::RowLayout *layout, const unsigned char *data, const detail::TxState *tx)
-        : m_layout(layout), m_data(data), m_tx(tx)
+        : m_layout(layout)
+        , m_data(data)
+        , m_tx(tx)
     {
     }
 
     int columnCount() const;
     QString columnName(int column) const;
     int indexOf(const QString &name) const; // -1 when there is no such column
-    int index(const QString &name) const;   // throws Usage when there is no such column
+    int index(const QString &name) const; // throws Usage when there is no such column
 
     bool isNull(int column) const;
     // The value as text: numbers in decimal, dates "yyyy-MM-dd", timestamps
@@ -180,7 +188,7 @@ public:
     QDate date(int column) const;
     QDateTime dateTime(int column) const;
     QByteArray bytes(int column) const; // the stored bytes of a text, binary or blob column
-    QVariant value(int column) const;   // typed; NULL is a null QVariant
+    QVariant value(int column) const; // typed; NULL is a null QVariant
 
     bool isNull(const QString &name) const { return isNull(index(name)); }
     QString text(const QString &name) const { return text(index(name)); }
@@ -199,7 +207,8 @@ private:
 };
 
 // An open result set. Holds its statement and transaction alive.
-class Cursor {
+class Cursor
+{
 public:
     Cursor();
     explicit Cursor(std::shared_ptr<detail::CursorState> state);

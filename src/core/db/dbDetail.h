@@ -11,7 +11,8 @@
 
 #include <vector>
 
-namespace db::detail {
+namespace db::detail
+{
 
 Firebird::IMaster *master();
 Firebird::IUtil *util();
@@ -21,7 +22,8 @@ Firebird::IUtil *util();
 [[noreturn]] void raiseUsage(const QString &message, const QString &sql = {});
 
 // A status object for one call sequence; check() turns errors into db::Error.
-class Status {
+class Status
+{
 public:
     Status();
     ~Status();
@@ -70,7 +72,7 @@ struct TxState {
     Firebird::ITransaction *handle(const QString &sql) const; // throws when ended
     void closeCursors() noexcept;
     void end(bool commit); // throws on a failed commit
-    void drop() noexcept;  // rollback, errors ignored
+    void drop() noexcept; // rollback, errors ignored
 };
 
 struct RowColumn {
@@ -92,7 +94,7 @@ struct RowLayout {
     RowLayout(const RowLayout &) = delete;
     RowLayout &operator=(const RowLayout &) = delete;
 
-    int indexOf(QStringView name) const;
+    int indexOf(const QString &name) const;
 
     Firebird::IMessageMetadata *meta = nullptr;
     unsigned size = 0;
@@ -144,11 +146,11 @@ struct InputMessage {
 };
 void bindParams(StatementState &st, TxState &tx, const Params &params, InputMessage &out);
 
-std::shared_ptr<CursorState> openCursor(const std::shared_ptr<StatementState> &st,
-                                        const std::shared_ptr<TxState> &tx, const Params &params);
+std::shared_ptr<CursorState> openCursor(
+    const std::shared_ptr<StatementState> &st, const std::shared_ptr<TxState> &tx, const Params &params);
 qint64 executeStatement(StatementState &st, TxState &tx, const Params &params);
-std::shared_ptr<StatementState> prepareStatement(const std::shared_ptr<AttachmentState> &att,
-                                                 const QString &sql, Firebird::ITransaction *tx);
+std::shared_ptr<StatementState> prepareStatement(
+    const std::shared_ptr<AttachmentState> &att, const QString &sql, Firebird::ITransaction *tx);
 
 // Blob access inside a transaction.
 QByteArray readBlob(const TxState &tx, const ISC_QUAD &id);

@@ -13,7 +13,8 @@
 
 #include <QString>
 
-namespace db {
+namespace db
+{
 
 struct ClientEnvironment {
     // Where the product's configuration folder is written; empty:

@@ -2,11 +2,15 @@
 
 #include <ibase.h>
 
-namespace db {
+namespace db
+{
 
 Error::Error(ErrorKind kind, QString message, QString sql, QVector<int> gdsCodes, int sqlCode)
-    : m_kind(kind), m_message(std::move(message)), m_sql(std::move(sql)), m_codes(std::move(gdsCodes)),
-      m_sqlCode(sqlCode)
+    : m_kind(kind)
+    , m_message(std::move(message))
+    , m_sql(std::move(sql))
+    , m_codes(std::move(gdsCodes))
+    , m_sqlCode(sqlCode)
 {
     m_what = m_message.toUtf8();
     if (!m_sql.isEmpty()) {
@@ -40,8 +44,8 @@ QString Error::userMessage() const
 ErrorKind classifyCodes(const QVector<int> &codes)
 {
     // A lost connection wins over whatever the failed call reported with it.
-    static const int lost[] = {isc_network_error, isc_net_read_err,  isc_net_write_err, isc_lost_db_connection,
-                               isc_att_shutdown,  isc_shutdown,      isc_shutinprog,    isc_conn_lost};
+    static const int lost[] = { isc_network_error, isc_net_read_err, isc_net_write_err,
+        isc_lost_db_connection, isc_att_shutdown, isc_shutdown, isc_shutinprog, isc_conn_lost };
     for (int code : codes) {
         for (int l : lost) {
             if (code == l) {

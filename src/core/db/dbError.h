@@ -8,7 +8,8 @@
 #include <QVector>
 #include <exception>
 
-namespace db {
+namespace db
+{
 
 enum class ErrorKind {
     General,
@@ -18,11 +19,12 @@ enum class ErrorKind {
     CheckViolation,
     NotNullViolation,
     LockConflict, // another transaction holds the row
-    Truncation,   // a value does not fit its column
-    Usage,        // wrong use of the layer: no connection, unknown column, parameter count
+    Truncation, // a value does not fit its column
+    Usage, // wrong use of the layer: no connection, unknown column, parameter count
 };
 
-class Error : public std::exception {
+class Error : public std::exception
+{
 public:
     Error(ErrorKind kind, QString message, QString sql = {}, QVector<int> gdsCodes = {}, int sqlCode = 0);
 

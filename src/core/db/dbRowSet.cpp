@@ -8,42 +8,47 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace db {
-
-namespace {
-
-QString quoted(const QString &name)
+namespace db
 {
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
 
-// Bytes a character takes at most in a column of this character set.
-int bytesPerChar(unsigned charSet)
+namespace
 {
-    switch (charSet & 0xFF) {
-    case 3: // UNICODE_FSS
-        return 3;
-    case 4: // UTF8
-        return 4;
-    case 5:  // SJIS_0208
-    case 6:  // EUCJ_0208
-    case 44: // KSC_5601
-    case 56: // BIG_5
-    case 57: // GB_2312
-    case 67: // GBK
-    case 68: // CP943C
-    case 69: // GB18030
-        return 2;
-    default:
-        return 1; // NONE, OCTETS, ASCII, single-byte pages
+
+    QString quoted(const QString &name)
+    {
+        QString q = name;
+        q.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + q + u'"';
     }
-}
+
+    // Bytes a character takes at most in a column of this character set.
+    int bytesPerChar(unsigned charSet)
+    {
+        switch (charSet & 0xFF) {
+        case 3: // UNICODE_FSS
+            return 3;
+        case 4: // UTF8
+            return 4;
+        case 5: // SJIS_0208
+        case 6: // EUCJ_0208
+        case 44: // KSC_5601
+        case 56: // BIG_5
+        case 57: // GB_2312
+        case 67: // GBK
+        case 68: // CP943C
+        case 69: // GB18030
+            return 2;
+        default:
+            return 1; // NONE, OCTETS, ASCII, single-byte pages
+        }
+    }
 
 } // namespace
 
-RowSet::RowSet(QObject *parent) : CursorTableModel(parent) {}
+RowSet::RowSet(QObject *parent)
+    : CursorTableModel(parent)
+{
+}
 
 RowSet::~RowSet() = default;
 
@@ -150,7 +155,7 @@ bool RowSet::beginNewRow(int position)
     }
     m_buffer = empty;
     m_changed = QBitArray(columnCount());
-    insertSlot(position, Slot{-1, holdValues(empty)});
+    insertSlot(position, Slot { -1, holdValues(empty) });
     m_current = position;
     setState(State::Insert);
     Q_EMIT currentRowChanged(position);
@@ -283,8 +288,8 @@ bool RowSet::writable(int column) const
         QSet<QString> seen;
         for (int c = 0; c < columnCount(); ++c) {
             const detail::RowColumn &col = layout()->columns[c];
-            if (!col.field.isEmpty() && col.relation.compare(m_table, Qt::CaseInsensitive) == 0 &&
-                !seen.contains(col.field)) {
+            if (!col.field.isEmpty() && col.relation.compare(m_table, Qt::CaseInsensitive) == 0
+                && !seen.contains(col.field)) {
                 seen.insert(col.field);
                 m_writable.setBit(c);
             }
@@ -306,9 +311,9 @@ bool RowSet::writeInsert(Transaction &tx)
         }
     }
     const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quotedTable(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(quotedTable(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     tx.execute(sql, values);
     return true;
 }
@@ -317,7 +322,8 @@ bool RowSet::writeUpdate(Transaction &tx)
 {
     const int key = columnIndex(keyColumn());
     if (!writable(key)) {
-        throw Error(ErrorKind::Usage, QStringLiteral("row set has no key column %1 of %2").arg(keyColumn(), m_table));
+        throw Error(
+            ErrorKind::Usage, QStringLiteral("row set has no key column %1 of %2").arg(keyColumn(), m_table));
     }
     QStringList sets;
     Params values;
@@ -332,8 +338,9 @@ bool RowSet::writeUpdate(Transaction &tx)
     }
     const QVariant oldKey = storedValue(currentRow(), key);
     values << oldKey;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                            .arg(quotedTable(), sets.join(QStringLiteral(", ")), quoted(layout()->columns[key].field));
+    const QString sql
+        = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+              .arg(quotedTable(), sets.join(QStringLiteral(", ")), quoted(layout()->columns[key].field));
     if (oldKey.isNull() || tx.execute(sql, values) != 1) {
         m_writeError.reset();
         m_failure = QStringLiteral("저장하지 못했습니다. 다른 곳에서 삭제되었거나 바뀐 자료입니다.");
@@ -346,12 +353,13 @@ bool RowSet::writeDelete(Transaction &tx, int row)
 {
     const int key = columnIndex(keyColumn());
     if (!writable(key)) {
-        throw Error(ErrorKind::Usage, QStringLiteral("row set has no key column %1 of %2").arg(keyColumn(), m_table));
+        throw Error(
+            ErrorKind::Usage, QStringLiteral("row set has no key column %1 of %2").arg(keyColumn(), m_table));
     }
     const QVariant oldKey = storedValue(row, key);
-    const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedTable(), quoted(layout()->columns[key].field));
-    if (oldKey.isNull() || tx.execute(sql, {oldKey}) != 1) {
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                            .arg(quotedTable(), quoted(layout()->columns[key].field));
+    if (oldKey.isNull() || tx.execute(sql, { oldKey }) != 1) {
         m_writeError.reset();
         m_failure = QStringLiteral("삭제하지 못했습니다. 이미 삭제된 자료입니다.");
         return false;
@@ -362,8 +370,8 @@ bool RowSet::writeDelete(Transaction &tx, int row)
 QVariant RowSet::fitToColumn(int column, const QVariant &value) const
 {
     const detail::RowColumn &c = layout()->columns[column];
-    if ((c.type != SQL_TEXT && c.type != SQL_VARYING) || value.isNull() ||
-        value.typeId() == QMetaType::QByteArray) {
+    if ((c.type != SQL_TEXT && c.type != SQL_VARYING) || value.isNull()
+        || value.typeId() == QMetaType::QByteArray) {
         return value;
     }
     const QString text = value.toString();
@@ -437,8 +445,8 @@ bool RowSet::isFieldWritable(const QString &name) const
 
 QVariant RowSet::data(const QModelIndex &index, int role) const
 {
-    if (index.isValid() && isEditing() && index.row() == currentRow() &&
-        (role == Qt::DisplayRole || role == Qt::EditRole)) {
+    if (index.isValid() && isEditing() && index.row() == currentRow()
+        && (role == Qt::DisplayRole || role == Qt::EditRole)) {
         const QVariant v = m_buffer.value(index.column());
         if (role == Qt::DisplayRole && v.typeId() == QMetaType::QDate) {
             return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -465,8 +473,9 @@ bool RowSet::setData(const QModelIndex &index, const QVariant &value, int role)
 Qt::ItemFlags RowSet::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = CursorTableModel::flags(index);
-    if (index.isValid() && writable(index.column()) &&
-        (m_kinds.testFlag(UpdateKind::Modify) || (m_state == State::Insert && index.row() == currentRow()))) {
+    if (index.isValid() && writable(index.column())
+        && (m_kinds.testFlag(UpdateKind::Modify)
+            || (m_state == State::Insert && index.row() == currentRow()))) {
         f |= Qt::ItemIsEditable;
     }
     return f;

@@ -23,7 +23,8 @@
 
 #include <functional>
 
-namespace db {
+namespace db
+{
 
 class RowSet;
 
@@ -48,7 +49,8 @@ enum class UpdateKind { Modify = 0x1, Insert = 0x2, Delete = 0x4 };
 Q_DECLARE_FLAGS(UpdateKinds, UpdateKind)
 Q_DECLARE_OPERATORS_FOR_FLAGS(UpdateKinds)
 
-class RowSet : public CursorTableModel {
+class RowSet : public CursorTableModel
+{
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Insert, Edit };
@@ -75,10 +77,10 @@ public:
     // the row set stays where it is and answers false.
     bool setCurrentRow(int row);
 
-    bool edit();   // false: not allowed, stopped by a hook, or no row
+    bool edit(); // false: not allowed, stopped by a hook, or no row
     bool insert(); // a new row before the current one
     bool append(); // a new row after the rows fetched so far
-    bool post();   // true when written or when there was nothing to write
+    bool post(); // true when written or when there was nothing to write
     void cancel();
     bool remove(); // deletes the current row
 

@@ -8,410 +8,418 @@
 
 using namespace Firebird;
 
-namespace db {
-namespace detail {
-
-// --- prepared statements ------------------------------------------------------
-
-StatementState::~StatementState()
+namespace db
 {
-    releaseHandles();
-}
-
-void StatementState::releaseHandles() noexcept
+namespace detail
 {
-    if (inMeta) {
-        inMeta->release();
-        inMeta = nullptr;
+
+    // --- prepared statements ------------------------------------------------------
+
+    StatementState::~StatementState()
+    {
+        releaseHandles();
     }
-    outLayout.reset();
-    if (stmt) {
-        if (att && att->epoch == epoch && !att->lost) {
-            Status st;
-            stmt->free(&st);
+
+    void StatementState::releaseHandles() noexcept
+    {
+        if (inMeta) {
+            inMeta->release();
+            inMeta = nullptr;
+        }
+        outLayout.reset();
+        if (stmt) {
+            if (att && att->epoch == epoch && !att->lost) {
+                Status st;
+                stmt->free(&st);
+                if (!st.failed()) {
+                    stmt = nullptr;
+                    return;
+                }
+            }
+            stmt->release();
+            stmt = nullptr;
+        }
+    }
+
+    void StatementState::prepare(ITransaction *tx)
+    {
+        if (stmt && epoch == att->epoch) {
+            return;
+        }
+        releaseHandles();
+        att->ensureUsable(sql);
+        Status st;
+        IStatement *s = att->att->prepare(&st, tx, unsigned(sqlBytes.size()), sqlBytes.constData(), 3,
+            IStatement::PREPARE_PREFETCH_METADATA);
+        st.check(*att, sql);
+        stmt = s;
+        epoch = att->epoch;
+        inMeta = stmt->getInputMetadata(&st);
+        st.check(*att, sql);
+        IMessageMetadata *out = stmt->getOutputMetadata(&st);
+        st.check(*att, sql);
+        if (out->getCount(&st) > 0) {
+            outLayout = std::make_shared<RowLayout>(out);
+        }
+        out->release();
+        hasCursor = (stmt->getFlags(&st) & IStatement::FLAG_HAS_CURSOR) != 0;
+        st.check(*att, sql);
+    }
+
+    std::shared_ptr<StatementState> prepareStatement(
+        const std::shared_ptr<AttachmentState> &att, const QString &sql, ITransaction *tx)
+    {
+        auto st = std::make_shared<StatementState>();
+        st->att = att;
+        st->sql = sql;
+        st->sqlBytes = cp949::encode(sql);
+        st->prepare(tx);
+        return st;
+    }
+
+    // --- blobs ----------------------------------------------------------------------
+
+    QByteArray readBlob(const TxState &tx, const ISC_QUAD &id)
+    {
+        ITransaction *t = tx.handle({});
+        ISC_QUAD blobId = id;
+        Status st;
+        IBlob *blob = tx.att->att->openBlob(&st, t, &blobId, 0, nullptr);
+        st.check(*tx.att, {});
+        QByteArray out;
+        char buffer[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(&st, sizeof buffer, buffer, &got);
+            if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
+                out.append(buffer, qsizetype(got));
+                continue;
+            }
+            break;
+        }
+        if (st.failed()) {
+            blob->release();
+            tx.att->fail(st.status(), {});
+        }
+        blob->close(&st);
+        if (st.failed()) {
+            blob->release();
+        }
+        return out;
+    }
+
+    ISC_QUAD writeBlob(TxState &tx, const QByteArray &bytes)
+    {
+        ITransaction *t = tx.handle({});
+        ISC_QUAD id {};
+        Status st;
+        IBlob *blob = tx.att->att->createBlob(&st, t, &id, 0, nullptr);
+        st.check(*tx.att, {});
+        for (qsizetype pos = 0; pos < bytes.size() && !st.failed(); pos += 32768) {
+            const qsizetype n = std::min<qsizetype>(32768, bytes.size() - pos);
+            blob->putSegment(&st, unsigned(n), bytes.constData() + pos);
+        }
+        if (!st.failed()) {
+            blob->close(&st);
             if (!st.failed()) {
-                stmt = nullptr;
-                return;
+                return id;
             }
         }
-        stmt->release();
-        stmt = nullptr;
-    }
-}
-
-void StatementState::prepare(ITransaction *tx)
-{
-    if (stmt && epoch == att->epoch) {
-        return;
-    }
-    releaseHandles();
-    att->ensureUsable(sql);
-    Status st;
-    IStatement *s = att->att->prepare(&st, tx, unsigned(sqlBytes.size()), sqlBytes.constData(), 3,
-                                      IStatement::PREPARE_PREFETCH_METADATA);
-    st.check(*att, sql);
-    stmt = s;
-    epoch = att->epoch;
-    inMeta = stmt->getInputMetadata(&st);
-    st.check(*att, sql);
-    IMessageMetadata *out = stmt->getOutputMetadata(&st);
-    st.check(*att, sql);
-    if (out->getCount(&st) > 0) {
-        outLayout = std::make_shared<RowLayout>(out);
-    }
-    out->release();
-    hasCursor = (stmt->getFlags(&st) & IStatement::FLAG_HAS_CURSOR) != 0;
-    st.check(*att, sql);
-}
-
-std::shared_ptr<StatementState> prepareStatement(const std::shared_ptr<AttachmentState> &att, const QString &sql,
-                                                 ITransaction *tx)
-{
-    auto st = std::make_shared<StatementState>();
-    st->att = att;
-    st->sql = sql;
-    st->sqlBytes = cp949::encode(sql);
-    st->prepare(tx);
-    return st;
-}
-
-// --- blobs ----------------------------------------------------------------------
-
-QByteArray readBlob(const TxState &tx, const ISC_QUAD &id)
-{
-    ITransaction *t = tx.handle({});
-    ISC_QUAD blobId = id;
-    Status st;
-    IBlob *blob = tx.att->att->openBlob(&st, t, &blobId, 0, nullptr);
-    st.check(*tx.att, {});
-    QByteArray out;
-    char buffer[32768];
-    for (;;) {
-        unsigned got = 0;
-        const int rc = blob->getSegment(&st, sizeof buffer, buffer, &got);
-        if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
-            out.append(buffer, qsizetype(got));
-            continue;
-        }
-        break;
-    }
-    if (st.failed()) {
         blob->release();
         tx.att->fail(st.status(), {});
     }
-    blob->close(&st);
-    if (st.failed()) {
-        blob->release();
-    }
-    return out;
-}
 
-ISC_QUAD writeBlob(TxState &tx, const QByteArray &bytes)
-{
-    ITransaction *t = tx.handle({});
-    ISC_QUAD id{};
-    Status st;
-    IBlob *blob = tx.att->att->createBlob(&st, t, &id, 0, nullptr);
-    st.check(*tx.att, {});
-    for (qsizetype pos = 0; pos < bytes.size() && !st.failed(); pos += 32768) {
-        const qsizetype n = std::min<qsizetype>(32768, bytes.size() - pos);
-        blob->putSegment(&st, unsigned(n), bytes.constData() + pos);
-    }
-    if (!st.failed()) {
-        blob->close(&st);
-        if (!st.failed()) {
-            return id;
+    // --- parameters -----------------------------------------------------------------
+
+    InputMessage::~InputMessage()
+    {
+        if (meta) {
+            meta->release();
         }
     }
-    blob->release();
-    tx.att->fail(st.status(), {});
-}
 
-// --- parameters -----------------------------------------------------------------
+    namespace
+    {
 
-InputMessage::~InputMessage()
-{
-    if (meta) {
-        meta->release();
-    }
-}
+        enum class Kind { Null, Text, Bytes, Int, Double, Date, Time, Stamp, Bool, Blob };
 
-namespace {
-
-enum class Kind { Null, Text, Bytes, Int, Double, Date, Time, Stamp, Bool, Blob };
-
-Kind kindOf(const QVariant &v, unsigned serverType)
-{
-    if (v.isNull() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray) {
-        return Kind::Null;
-    }
-    if (!v.isValid()) {
-        return Kind::Null;
-    }
-    const bool blob = serverType == SQL_BLOB;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return blob ? Kind::Blob : Kind::Text;
-    case QMetaType::QByteArray:
-        return blob ? Kind::Blob : Kind::Bytes;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return Kind::Int;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Kind::Double;
-    case QMetaType::QDate:
-        return Kind::Date;
-    case QMetaType::QTime:
-        return Kind::Time;
-    case QMetaType::QDateTime:
-        return Kind::Stamp;
-    case QMetaType::Bool:
-        return serverType == SQL_BOOLEAN ? Kind::Bool : Kind::Int;
-    default:
-        return blob ? Kind::Blob : Kind::Text;
-    }
-}
-
-QByteArray bytesOf(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : cp949::encode(v.toString());
-}
-
-ISC_TIME encodeTime(QTime t)
-{
-    return util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
-                              unsigned(t.msec()) * 10);
-}
-
-ISC_DATE encodeDate(QDate d)
-{
-    return util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
-}
-
-} // namespace
-
-void bindParams(StatementState &st, TxState &tx, const Params &params, InputMessage &out)
-{
-    Status s;
-    IMessageMetadata *server = st.inMeta;
-    const unsigned count = server->getCount(&s);
-    if (unsigned(params.size()) != count) {
-        raiseUsage(QStringLiteral("statement takes %1 parameters, %2 given").arg(count).arg(params.size()), st.sql);
-    }
-    if (count == 0) {
-        return;
-    }
-    std::vector<Kind> kinds(count);
-    std::vector<QByteArray> texts(count);
-    IMetadataBuilder *b = server->getBuilder(&s);
-    s.check(st.sql);
-    for (unsigned i = 0; i < count; ++i) {
-        const QVariant &v = params[int(i)];
-        const unsigned serverType = server->getType(&s, i) & ~1u;
-        kinds[i] = kindOf(v, serverType);
-        switch (kinds[i]) {
-        case Kind::Null:
-            b->setType(&s, i, serverType | 1);
-            break;
-        case Kind::Text:
-        case Kind::Bytes:
-            texts[i] = bytesOf(v);
-            b->setType(&s, i, SQL_VARYING | 1);
-            b->setLength(&s, i, unsigned(std::max<qsizetype>(1, texts[i].size())));
-            if (kinds[i] == Kind::Bytes || (serverType != SQL_TEXT && serverType != SQL_VARYING)) {
-                b->setCharSet(&s, i, 0); // NONE: bytes as they are
+        Kind kindOf(const QVariant &v, unsigned serverType)
+        {
+            if (v.isNull() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray) {
+                return Kind::Null;
             }
-            break;
-        case Kind::Blob:
-            texts[i] = bytesOf(v);
-            b->setType(&s, i, SQL_BLOB | 1);
-            break;
-        case Kind::Int:
-            b->setType(&s, i, SQL_INT64 | 1);
-            b->setLength(&s, i, sizeof(ISC_INT64));
-            b->setScale(&s, i, 0);
-            break;
-        case Kind::Double:
-            b->setType(&s, i, SQL_DOUBLE | 1);
-            b->setLength(&s, i, sizeof(double));
-            b->setScale(&s, i, 0);
-            break;
-        case Kind::Date:
-            b->setType(&s, i, SQL_TYPE_DATE | 1);
-            b->setLength(&s, i, sizeof(ISC_DATE));
-            break;
-        case Kind::Time:
-            b->setType(&s, i, SQL_TYPE_TIME | 1);
-            b->setLength(&s, i, sizeof(ISC_TIME));
-            break;
-        case Kind::Stamp:
-            b->setType(&s, i, SQL_TIMESTAMP | 1);
-            b->setLength(&s, i, sizeof(ISC_TIMESTAMP));
-            break;
-        case Kind::Bool:
-            b->setType(&s, i, SQL_BOOLEAN | 1);
-            b->setLength(&s, i, 1);
-            break;
-        }
-    }
-    out.meta = b->getMetadata(&s);
-    b->release();
-    s.check(st.sql);
-    out.buffer = QByteArray(qsizetype(out.meta->getMessageLength(&s)), '\0');
-    unsigned char *buf = reinterpret_cast<unsigned char *>(out.buffer.data());
-    for (unsigned i = 0; i < count; ++i) {
-        const QVariant &v = params[int(i)];
-        unsigned char *p = buf + out.meta->getOffset(&s, i);
-        short *null = reinterpret_cast<short *>(buf + out.meta->getNullOffset(&s, i));
-        *null = kinds[i] == Kind::Null ? -1 : 0;
-        switch (kinds[i]) {
-        case Kind::Null:
-            break;
-        case Kind::Text:
-        case Kind::Bytes: {
-            const ISC_USHORT n = ISC_USHORT(texts[i].size());
-            if (texts[i].size() > 32765) {
-                raiseUsage(QStringLiteral("text parameter %1 is too long").arg(i + 1), st.sql);
+            if (!v.isValid()) {
+                return Kind::Null;
             }
-            std::memcpy(p, &n, sizeof n);
-            std::memcpy(p + sizeof n, texts[i].constData(), n);
-            break;
+            const bool blob = serverType == SQL_BLOB;
+            switch (v.typeId()) {
+            case QMetaType::QString:
+                return blob ? Kind::Blob : Kind::Text;
+            case QMetaType::QByteArray:
+                return blob ? Kind::Blob : Kind::Bytes;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+                return Kind::Int;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                return Kind::Double;
+            case QMetaType::QDate:
+                return Kind::Date;
+            case QMetaType::QTime:
+                return Kind::Time;
+            case QMetaType::QDateTime:
+                return Kind::Stamp;
+            case QMetaType::Bool:
+                return serverType == SQL_BOOLEAN ? Kind::Bool : Kind::Int;
+            default:
+                return blob ? Kind::Blob : Kind::Text;
+            }
         }
-        case Kind::Blob: {
-            const ISC_QUAD id = writeBlob(tx, texts[i]);
-            std::memcpy(p, &id, sizeof id);
-            break;
-        }
-        case Kind::Int: {
-            const ISC_INT64 n = v.toLongLong();
-            std::memcpy(p, &n, sizeof n);
-            break;
-        }
-        case Kind::Double: {
-            const double d = v.toDouble();
-            std::memcpy(p, &d, sizeof d);
-            break;
-        }
-        case Kind::Date: {
-            const ISC_DATE d = encodeDate(v.toDate());
-            std::memcpy(p, &d, sizeof d);
-            break;
-        }
-        case Kind::Time: {
-            const ISC_TIME t = encodeTime(v.toTime());
-            std::memcpy(p, &t, sizeof t);
-            break;
-        }
-        case Kind::Stamp: {
-            const QDateTime dt = v.toDateTime();
-            const ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
-            std::memcpy(p, &ts, sizeof ts);
-            break;
-        }
-        case Kind::Bool:
-            *p = v.toBool() ? 1 : 0;
-            break;
-        }
-    }
-    s.check(st.sql);
-}
 
-// --- execution ------------------------------------------------------------------
+        QByteArray bytesOf(const QVariant &v)
+        {
+            return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : cp949::encode(v.toString());
+        }
 
-qint64 executeStatement(StatementState &st, TxState &tx, const Params &params)
-{
-    ITransaction *t = tx.handle(st.sql);
-    st.prepare(t);
-    InputMessage in;
-    bindParams(st, tx, params, in);
-    Status s;
-    QByteArray outBuf;
-    IMessageMetadata *outMeta = nullptr;
-    if (st.outLayout && !st.hasCursor) {
-        outMeta = st.outLayout->meta;
-        outBuf = QByteArray(qsizetype(st.outLayout->size), '\0');
-    }
-    st.stmt->execute(&s, t, in.meta, in.meta ? in.buffer.data() : nullptr, outMeta,
-                     outMeta ? outBuf.data() : nullptr);
-    s.check(*st.att, st.sql);
-    const ISC_UINT64 n = st.stmt->getAffectedRecords(&s);
-    s.check(*st.att, st.sql);
-    return qint64(n);
-}
+        ISC_TIME encodeTime(QTime t)
+        {
+            return util()->encodeTime(
+                unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec()) * 10);
+        }
 
-std::shared_ptr<CursorState> openCursor(const std::shared_ptr<StatementState> &st, const std::shared_ptr<TxState> &tx,
-                                        const Params &params)
-{
-    ITransaction *t = tx->handle(st->sql);
-    st->prepare(t);
-    if (!st->outLayout) {
-        raiseUsage(QStringLiteral("statement returns no columns"), st->sql);
-    }
-    InputMessage in;
-    bindParams(*st, *tx, params, in);
-    auto c = std::make_shared<CursorState>();
-    c->stmt = st;
-    c->tx = tx;
-    c->layout = st->outLayout;
-    c->row = QByteArray(qsizetype(st->outLayout->size), '\0');
-    Status s;
-    if (st->hasCursor) {
-        c->rs = st->stmt->openCursor(&s, t, in.meta, in.meta ? in.buffer.data() : nullptr, st->outLayout->meta, 0);
-        s.check(*st->att, st->sql);
-    } else {
-        // EXECUTE PROCEDURE, INSERT ... RETURNING: one row, no cursor.
-        st->stmt->execute(&s, t, in.meta, in.meta ? in.buffer.data() : nullptr, st->outLayout->meta,
-                          c->row.data());
-        s.check(*st->att, st->sql);
-        c->singleton = true;
-        c->singletonPending = true;
-    }
-    c->open = true;
-    tx->cursors.erase(std::remove_if(tx->cursors.begin(), tx->cursors.end(), [](const auto &w) { return w.expired(); }),
-                      tx->cursors.end());
-    tx->cursors.push_back(c);
-    return c;
-}
+        ISC_DATE encodeDate(QDate d)
+        {
+            return util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+        }
 
-CursorState::~CursorState()
-{
-    close();
-    if (ownedTx) {
-        ownedTx->drop();
-    }
-}
+    } // namespace
 
-void CursorState::close() noexcept
-{
-    open = false;
-    singletonPending = false;
-    if (!rs) {
-        return;
-    }
-    if (tx && tx->active()) {
-        Status st;
-        rs->close(&st);
-        if (!st.failed()) {
-            rs = nullptr;
+    void bindParams(StatementState &st, TxState &tx, const Params &params, InputMessage &out)
+    {
+        Status s;
+        IMessageMetadata *server = st.inMeta;
+        const unsigned count = server->getCount(&s);
+        if (unsigned(params.size()) != count) {
+            raiseUsage(
+                QStringLiteral("statement takes %1 parameters, %2 given").arg(count).arg(params.size()),
+                st.sql);
+        }
+        if (count == 0) {
             return;
         }
+        std::vector<Kind> kinds(count);
+        std::vector<QByteArray> texts(count);
+        IMetadataBuilder *b = server->getBuilder(&s);
+        s.check(st.sql);
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant &v = params[int(i)];
+            const unsigned serverType = server->getType(&s, i) & ~1u;
+            kinds[i] = kindOf(v, serverType);
+            switch (kinds[i]) {
+            case Kind::Null:
+                b->setType(&s, i, serverType | 1);
+                break;
+            case Kind::Text:
+            case Kind::Bytes:
+                texts[i] = bytesOf(v);
+                b->setType(&s, i, SQL_VARYING | 1);
+                b->setLength(&s, i, unsigned(std::max<qsizetype>(1, texts[i].size())));
+                if (kinds[i] == Kind::Bytes || (serverType != SQL_TEXT && serverType != SQL_VARYING)) {
+                    b->setCharSet(&s, i, 0); // NONE: bytes as they are
+                }
+                break;
+            case Kind::Blob:
+                texts[i] = bytesOf(v);
+                b->setType(&s, i, SQL_BLOB | 1);
+                break;
+            case Kind::Int:
+                b->setType(&s, i, SQL_INT64 | 1);
+                b->setLength(&s, i, sizeof(ISC_INT64));
+                b->setScale(&s, i, 0);
+                break;
+            case Kind::Double:
+                b->setType(&s, i, SQL_DOUBLE | 1);
+                b->setLength(&s, i, sizeof(double));
+                b->setScale(&s, i, 0);
+                break;
+            case Kind::Date:
+                b->setType(&s, i, SQL_TYPE_DATE | 1);
+                b->setLength(&s, i, sizeof(ISC_DATE));
+                break;
+            case Kind::Time:
+                b->setType(&s, i, SQL_TYPE_TIME | 1);
+                b->setLength(&s, i, sizeof(ISC_TIME));
+                break;
+            case Kind::Stamp:
+                b->setType(&s, i, SQL_TIMESTAMP | 1);
+                b->setLength(&s, i, sizeof(ISC_TIMESTAMP));
+                break;
+            case Kind::Bool:
+                b->setType(&s, i, SQL_BOOLEAN | 1);
+                b->setLength(&s, i, 1);
+                break;
+            }
+        }
+        out.meta = b->getMetadata(&s);
+        b->release();
+        s.check(st.sql);
+        out.buffer = QByteArray(qsizetype(out.meta->getMessageLength(&s)), '\0');
+        unsigned char *buf = reinterpret_cast<unsigned char *>(out.buffer.data());
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant &v = params[int(i)];
+            unsigned char *p = buf + out.meta->getOffset(&s, i);
+            short *null = reinterpret_cast<short *>(buf + out.meta->getNullOffset(&s, i));
+            *null = kinds[i] == Kind::Null ? -1 : 0;
+            switch (kinds[i]) {
+            case Kind::Null:
+                break;
+            case Kind::Text:
+            case Kind::Bytes: {
+                const ISC_USHORT n = ISC_USHORT(texts[i].size());
+                if (texts[i].size() > 32765) {
+                    raiseUsage(QStringLiteral("text parameter %1 is too long").arg(i + 1), st.sql);
+                }
+                std::memcpy(p, &n, sizeof n);
+                std::memcpy(p + sizeof n, texts[i].constData(), n);
+                break;
+            }
+            case Kind::Blob: {
+                const ISC_QUAD id = writeBlob(tx, texts[i]);
+                std::memcpy(p, &id, sizeof id);
+                break;
+            }
+            case Kind::Int: {
+                const ISC_INT64 n = v.toLongLong();
+                std::memcpy(p, &n, sizeof n);
+                break;
+            }
+            case Kind::Double: {
+                const double d = v.toDouble();
+                std::memcpy(p, &d, sizeof d);
+                break;
+            }
+            case Kind::Date: {
+                const ISC_DATE d = encodeDate(v.toDate());
+                std::memcpy(p, &d, sizeof d);
+                break;
+            }
+            case Kind::Time: {
+                const ISC_TIME t = encodeTime(v.toTime());
+                std::memcpy(p, &t, sizeof t);
+                break;
+            }
+            case Kind::Stamp: {
+                const QDateTime dt = v.toDateTime();
+                const ISC_TIMESTAMP ts { encodeDate(dt.date()), encodeTime(dt.time()) };
+                std::memcpy(p, &ts, sizeof ts);
+                break;
+            }
+            case Kind::Bool:
+                *p = v.toBool() ? 1 : 0;
+                break;
+            }
+        }
+        s.check(st.sql);
     }
-    rs->release();
-    rs = nullptr;
-}
+
+    // --- execution ------------------------------------------------------------------
+
+    qint64 executeStatement(StatementState &st, TxState &tx, const Params &params)
+    {
+        ITransaction *t = tx.handle(st.sql);
+        st.prepare(t);
+        InputMessage in;
+        bindParams(st, tx, params, in);
+        Status s;
+        QByteArray outBuf;
+        IMessageMetadata *outMeta = nullptr;
+        if (st.outLayout && !st.hasCursor) {
+            outMeta = st.outLayout->meta;
+            outBuf = QByteArray(qsizetype(st.outLayout->size), '\0');
+        }
+        st.stmt->execute(
+            &s, t, in.meta, in.meta ? in.buffer.data() : nullptr, outMeta, outMeta ? outBuf.data() : nullptr);
+        s.check(*st.att, st.sql);
+        const ISC_UINT64 n = st.stmt->getAffectedRecords(&s);
+        s.check(*st.att, st.sql);
+        return qint64(n);
+    }
+
+    std::shared_ptr<CursorState> openCursor(
+        const std::shared_ptr<StatementState> &st, const std::shared_ptr<TxState> &tx, const Params &params)
+    {
+        ITransaction *t = tx->handle(st->sql);
+        st->prepare(t);
+        if (!st->outLayout) {
+            raiseUsage(QStringLiteral("statement returns no columns"), st->sql);
+        }
+        InputMessage in;
+        bindParams(*st, *tx, params, in);
+        auto c = std::make_shared<CursorState>();
+        c->stmt = st;
+        c->tx = tx;
+        c->layout = st->outLayout;
+        c->row = QByteArray(qsizetype(st->outLayout->size), '\0');
+        Status s;
+        if (st->hasCursor) {
+            c->rs = st->stmt->openCursor(
+                &s, t, in.meta, in.meta ? in.buffer.data() : nullptr, st->outLayout->meta, 0);
+            s.check(*st->att, st->sql);
+        } else {
+            // EXECUTE PROCEDURE, INSERT ... RETURNING: one row, no cursor.
+            st->stmt->execute(
+                &s, t, in.meta, in.meta ? in.buffer.data() : nullptr, st->outLayout->meta, c->row.data());
+            s.check(*st->att, st->sql);
+            c->singleton = true;
+            c->singletonPending = true;
+        }
+        c->open = true;
+        tx->cursors.erase(
+            std::remove_if(tx->cursors.begin(), tx->cursors.end(), [](const auto &w) { return w.expired(); }),
+            tx->cursors.end());
+        tx->cursors.push_back(c);
+        return c;
+    }
+
+    CursorState::~CursorState()
+    {
+        close();
+        if (ownedTx) {
+            ownedTx->drop();
+        }
+    }
+
+    void CursorState::close() noexcept
+    {
+        open = false;
+        singletonPending = false;
+        if (!rs) {
+            return;
+        }
+        if (tx && tx->active()) {
+            Status st;
+            rs->close(&st);
+            if (!st.failed()) {
+                rs = nullptr;
+                return;
+            }
+        }
+        rs->release();
+        rs = nullptr;
+    }
 
 } // namespace detail
 
 // --- public statement and cursor ------------------------------------------------
 
-Statement::Statement(const Database &db, const QString &sql) : m_state(std::make_shared<detail::StatementState>())
+Statement::Statement(const Database &db, const QString &sql)
+    : m_state(std::make_shared<detail::StatementState>())
 {
     m_state->att = db.state();
     m_state->sql = sql;
@@ -445,7 +453,10 @@ const QString &Statement::sql() const
 }
 
 Cursor::Cursor() = default;
-Cursor::Cursor(std::shared_ptr<detail::CursorState> state) : m_state(std::move(state)) {}
+Cursor::Cursor(std::shared_ptr<detail::CursorState> state)
+    : m_state(std::move(state))
+{
+}
 Cursor::~Cursor() = default;
 Cursor::Cursor(Cursor &&) noexcept = default;
 Cursor &Cursor::operator=(Cursor &&) noexcept = default;
@@ -479,7 +490,7 @@ Row Cursor::row() const
         detail::raiseUsage(QStringLiteral("cursor is not open"));
     }
     return Row(m_state->layout.get(), reinterpret_cast<const unsigned char *>(m_state->row.constData()),
-               m_state->tx.get());
+        m_state->tx.get());
 }
 
 bool Cursor::isOpen() const
@@ -501,7 +512,8 @@ int Cursor::columnCount() const
 
 QString Cursor::columnName(int column) const
 {
-    return m_state && column >= 0 && column < columnCount() ? m_state->layout->columns[column].name : QString();
+    return m_state && column >= 0 && column < columnCount() ? m_state->layout->columns[column].name
+                                                            : QString();
 }
 
 QStringList Cursor::columnNames() const

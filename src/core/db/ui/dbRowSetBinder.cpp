@@ -9,31 +9,37 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
-namespace db {
-
-namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-bool boundKind(QWidget *w)
+namespace db
 {
-    return qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w) ||
-           qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QCheckBox *>(w) ||
-           qobject_cast<QLabel *>(w);
-}
+
+namespace
+{
+
+    const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+    bool boundKind(QWidget *w)
+    {
+        return qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QTextEdit *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QCheckBox *>(w)
+            || qobject_cast<QLabel *>(w);
+    }
 
 } // namespace
 
-RowSetBinder::RowSetBinder(RowSet *rows, QObject *parent) : QObject(parent), m_rows(rows)
+RowSetBinder::RowSetBinder(RowSet *rows, QObject *parent)
+    : QObject(parent)
+    , m_rows(rows)
 {
     connect(rows, &RowSet::currentRowChanged, this, &RowSetBinder::refresh);
     connect(rows, &RowSet::stateChanged, this, &RowSetBinder::refresh);
     connect(rows, &QAbstractItemModel::modelReset, this, &RowSetBinder::refresh);
-    connect(rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        if (m_rows && from.row() <= m_rows->currentRow() && m_rows->currentRow() <= to.row()) {
-            refresh();
-        }
-    });
+    connect(
+        rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+            if (m_rows && from.row() <= m_rows->currentRow() && m_rows->currentRow() <= to.row()) {
+                refresh();
+            }
+        });
 }
 
 RowSetBinder::~RowSetBinder() = default;
@@ -48,18 +54,18 @@ bool RowSetBinder::bind(QWidget *widget, const QString &field)
         return false;
     }
     unbind(widget);
-    m_bindings.push_back(Binding{widget, field, {}, {}});
+    m_bindings.push_back(Binding { widget, field, {}, {} });
     connectWidget(m_bindings.back());
     applyReadOnly(m_bindings.back());
     load(m_bindings.back());
     return true;
 }
 
-void RowSetBinder::bindCheck(QCheckBox *box, const QString &field, const QString &checkedValue,
-                             const QString &uncheckedValue)
+void RowSetBinder::bindCheck(
+    QCheckBox *box, const QString &field, const QString &checkedValue, const QString &uncheckedValue)
 {
     unbind(box);
-    m_bindings.push_back(Binding{box, field, checkedValue, uncheckedValue});
+    m_bindings.push_back(Binding { box, field, checkedValue, uncheckedValue });
     connectWidget(m_bindings.back());
     applyReadOnly(m_bindings.back());
     load(m_bindings.back());

@@ -20,9 +20,11 @@
 
 class QCheckBox;
 
-namespace db {
+namespace db
+{
 
-class RowSetBinder : public QObject {
+class RowSetBinder : public QObject
+{
     Q_OBJECT
 public:
     explicit RowSetBinder(RowSet *rows, QObject *parent = nullptr);
@@ -31,7 +33,7 @@ public:
     // False when the widget's kind is not one of the bound kinds.
     bool bind(QWidget *widget, const QString &field);
     void bindCheck(QCheckBox *box, const QString &field, const QString &checkedValue = QStringLiteral("T"),
-                   const QString &uncheckedValue = QStringLiteral("F"));
+        const QString &uncheckedValue = QStringLiteral("F"));
     void unbind(QWidget *widget);
 
     // Every bound control read-only (true) or writable; controls without a

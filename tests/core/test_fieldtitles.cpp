@@ -2,14 +2,21 @@
 #include "printers.h"
 #include "unFieldTitleStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
 
+// A file of the source tree: from VUDOVOR_SOURCE_DIR, else two folders above this file.
 QString sourceFile(const QString &relative)
 {
-    QFile f(qEnvironmentVariable("VUDOVOR_SOURCE_DIR") + QLatin1Char('/') + relative);
+    QString root = qEnvironmentVariable("VUDOVOR_SOURCE_DIR");
+    if (root.isEmpty()) {
+        root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+    }
+    QFile f(root + QLatin1Char('/') + relative);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 

@@ -83,6 +83,10 @@ TEST_P(DatabaseTest, TypedValuesAndNullRoundTrip)
     EXPECT_FALSE(r.value("NAME").isValid());
     EXPECT_EQ(r.text("NAME"), QString());
     EXPECT_THROW(r.text("NO_SUCH_COLUMN"), db::Error);
+
+    // An empty date from a date field is NULL, not a garbage day.
+    db().execute(QStringLiteral("UPDATE T SET BORN = ?"), { QDate() });
+    EXPECT_TRUE(db().selectValue(QStringLiteral("SELECT BORN FROM T")).isNull());
 }
 
 TEST_P(DatabaseTest, ConstraintViolationReachesTheCallerWithItsCode)

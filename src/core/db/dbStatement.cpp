@@ -170,11 +170,11 @@ namespace detail
             case QMetaType::Float:
                 return Kind::Double;
             case QMetaType::QDate:
-                return Kind::Date;
+                return v.toDate().isValid() ? Kind::Date : Kind::Null;
             case QMetaType::QTime:
-                return Kind::Time;
+                return v.toTime().isValid() ? Kind::Time : Kind::Null;
             case QMetaType::QDateTime:
-                return Kind::Stamp;
+                return v.toDateTime().isValid() ? Kind::Stamp : Kind::Null;
             case QMetaType::Bool:
                 return serverType == SQL_BOOLEAN ? Kind::Bool : Kind::Int;
             default:
@@ -200,42 +200,27 @@ namespace detail
 
     } // namespace
 
-    void bindParams(StatementState &st, TxState &tx, const Params &params, InputMessage &out)
+    namespace
     {
-        Status s;
-        IMessageMetadata *server = st.inMeta;
-        const unsigned count = server->getCount(&s);
-        if (unsigned(params.size()) != count) {
-            raiseUsage(
-                QStringLiteral("statement takes %1 parameters, %2 given").arg(count).arg(params.size()),
-                st.sql);
-        }
-        if (count == 0) {
-            return;
-        }
-        std::vector<Kind> kinds(count);
-        std::vector<QByteArray> texts(count);
-        IMetadataBuilder *b = server->getBuilder(&s);
-        s.check(st.sql);
-        for (unsigned i = 0; i < count; ++i) {
-            const QVariant &v = params[int(i)];
-            const unsigned serverType = server->getType(&s, i) & ~1u;
-            kinds[i] = kindOf(v, serverType);
-            switch (kinds[i]) {
+
+        // Our own type for one parameter; the engine converts it to the
+        // parameter's declared type (and checks that it fits).
+        void describeParam(
+            IMetadataBuilder *b, Status &s, unsigned i, Kind kind, unsigned serverType, qsizetype textBytes)
+        {
+            switch (kind) {
             case Kind::Null:
                 b->setType(&s, i, serverType | 1);
                 break;
             case Kind::Text:
             case Kind::Bytes:
-                texts[i] = bytesOf(v);
                 b->setType(&s, i, SQL_VARYING | 1);
-                b->setLength(&s, i, unsigned(std::max<qsizetype>(1, texts[i].size())));
-                if (kinds[i] == Kind::Bytes || (serverType != SQL_TEXT && serverType != SQL_VARYING)) {
+                b->setLength(&s, i, unsigned(std::max<qsizetype>(1, textBytes)));
+                if (kind == Kind::Bytes || (serverType != SQL_TEXT && serverType != SQL_VARYING)) {
                     b->setCharSet(&s, i, 0); // NONE: bytes as they are
                 }
                 break;
             case Kind::Blob:
-                texts[i] = bytesOf(v);
                 b->setType(&s, i, SQL_BLOB | 1);
                 break;
             case Kind::Int:
@@ -266,64 +251,89 @@ namespace detail
                 break;
             }
         }
-        out.meta = b->getMetadata(&s);
-        b->release();
-        s.check(st.sql);
-        out.buffer = QByteArray(qsizetype(out.meta->getMessageLength(&s)), '\0');
-        unsigned char *buf = reinterpret_cast<unsigned char *>(out.buffer.data());
-        for (unsigned i = 0; i < count; ++i) {
-            const QVariant &v = params[int(i)];
-            unsigned char *p = buf + out.meta->getOffset(&s, i);
-            short *null = reinterpret_cast<short *>(buf + out.meta->getNullOffset(&s, i));
-            *null = kinds[i] == Kind::Null ? -1 : 0;
-            switch (kinds[i]) {
+
+        template <typename T> void put(unsigned char *p, const T &v)
+        {
+            std::memcpy(p, &v, sizeof v);
+        }
+
+        void writeParam(unsigned char *p, Kind kind, const QVariant &v, const QByteArray &bytes, TxState &tx)
+        {
+            switch (kind) {
             case Kind::Null:
                 break;
             case Kind::Text:
-            case Kind::Bytes: {
-                const ISC_USHORT n = ISC_USHORT(texts[i].size());
-                if (texts[i].size() > 32765) {
-                    raiseUsage(QStringLiteral("text parameter %1 is too long").arg(i + 1), st.sql);
-                }
-                std::memcpy(p, &n, sizeof n);
-                std::memcpy(p + sizeof n, texts[i].constData(), n);
+            case Kind::Bytes:
+                put(p, ISC_USHORT(bytes.size()));
+                std::memcpy(p + sizeof(ISC_USHORT), bytes.constData(), size_t(bytes.size()));
                 break;
-            }
-            case Kind::Blob: {
-                const ISC_QUAD id = writeBlob(tx, texts[i]);
-                std::memcpy(p, &id, sizeof id);
+            case Kind::Blob:
+                put(p, writeBlob(tx, bytes));
                 break;
-            }
-            case Kind::Int: {
-                const ISC_INT64 n = v.toLongLong();
-                std::memcpy(p, &n, sizeof n);
+            case Kind::Int:
+                put(p, ISC_INT64(v.toLongLong()));
                 break;
-            }
-            case Kind::Double: {
-                const double d = v.toDouble();
-                std::memcpy(p, &d, sizeof d);
+            case Kind::Double:
+                put(p, v.toDouble());
                 break;
-            }
-            case Kind::Date: {
-                const ISC_DATE d = encodeDate(v.toDate());
-                std::memcpy(p, &d, sizeof d);
+            case Kind::Date:
+                put(p, encodeDate(v.toDate()));
                 break;
-            }
-            case Kind::Time: {
-                const ISC_TIME t = encodeTime(v.toTime());
-                std::memcpy(p, &t, sizeof t);
+            case Kind::Time:
+                put(p, encodeTime(v.toTime()));
                 break;
-            }
             case Kind::Stamp: {
                 const QDateTime dt = v.toDateTime();
-                const ISC_TIMESTAMP ts { encodeDate(dt.date()), encodeTime(dt.time()) };
-                std::memcpy(p, &ts, sizeof ts);
+                put(p, ISC_TIMESTAMP { encodeDate(dt.date()), encodeTime(dt.time()) });
                 break;
             }
             case Kind::Bool:
                 *p = v.toBool() ? 1 : 0;
                 break;
             }
+        }
+
+    } // namespace
+
+    void bindParams(StatementState &st, TxState &tx, const Params &params, InputMessage &out)
+    {
+        Status s;
+        IMessageMetadata *server = st.inMeta;
+        const unsigned count = server->getCount(&s);
+        if (unsigned(params.size()) != count) {
+            raiseUsage(
+                QStringLiteral("statement takes %1 parameters, %2 given").arg(count).arg(params.size()),
+                st.sql);
+        }
+        if (count == 0) {
+            return;
+        }
+        std::vector<Kind> kinds(count);
+        std::vector<QByteArray> bytes(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant &v = params[int(i)];
+            kinds[i] = kindOf(v, server->getType(&s, i) & ~1u);
+            if (kinds[i] == Kind::Text || kinds[i] == Kind::Bytes || kinds[i] == Kind::Blob) {
+                bytes[i] = bytesOf(v);
+            }
+            if (kinds[i] != Kind::Blob && bytes[i].size() > 32765) {
+                raiseUsage(QStringLiteral("text parameter %1 is too long").arg(i + 1), st.sql);
+            }
+        }
+        IMetadataBuilder *b = server->getBuilder(&s);
+        s.check(st.sql);
+        for (unsigned i = 0; i < count; ++i) {
+            describeParam(b, s, i, kinds[i], server->getType(&s, i) & ~1u, bytes[i].size());
+        }
+        out.meta = b->getMetadata(&s);
+        b->release();
+        s.check(st.sql);
+        out.buffer = QByteArray(qsizetype(out.meta->getMessageLength(&s)), '\0');
+        unsigned char *buf = reinterpret_cast<unsigned char *>(out.buffer.data());
+        for (unsigned i = 0; i < count; ++i) {
+            short *null = reinterpret_cast<short *>(buf + out.meta->getNullOffset(&s, i));
+            *null = kinds[i] == Kind::Null ? -1 : 0;
+            writeParam(buf + out.meta->getOffset(&s, i), kinds[i], params[int(i)], bytes[i], tx);
         }
         s.check(st.sql);
     }

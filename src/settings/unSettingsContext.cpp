@@ -1,5 +1,7 @@
 #include "unSettingsContext.h"
 
+#include "unPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -51,4 +53,13 @@ QString TSettingsContext::programPath(const QString &relative) const
 QString TSettingsContext::systemFile(const QString &fileName) const
 {
     return programPath(QStringLiteral("system/") + fileName);
+}
+
+TSettingsContext TSettingsContext::current()
+{
+    TSettingsContext ctx;
+    ctx.programFolder = WritableRoot();
+    ctx.clock = [] { return QDateTime::currentDateTime(); };
+    ctx.portable = [] { return IsPortableMode(); };
+    return ctx;
 }

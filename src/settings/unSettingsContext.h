@@ -25,4 +25,7 @@ struct TSettingsContext {
     QString programPath(const QString &relative) const;
     // The file in the program's system folder.
     QString systemFile(const QString &fileName) const;
+
+    // This run's: the writable root, the wall clock and the drive-bus answer.
+    static TSettingsContext current();
 };

@@ -79,3 +79,13 @@ TEST(SettingsTable, ReadsCutsAndSavesThroughTheSameTable)
     EXPECT_FALSE(bytes.contains(cp949::encode(QStringLiteral("똠비번"))));
     EXPECT_EQ(load(path, ctx).pwd, QStringLiteral("똠비번"));
 }
+
+TEST(SettingsContext, CurrentRunUsesTheWritableRootAndFindsSystemInAnyCase)
+{
+    ScratchRoot root; // VUDOVOR_HOME
+    root.write("SYSTEM/address.ini", "[DATABASE_PATH]\r\n");
+    const TSettingsContext ctx = TSettingsContext::current();
+    EXPECT_EQ(ctx.programFolder, root.path() + '/');
+    EXPECT_EQ(ctx.systemFile("address.ini"), root.path() + "/SYSTEM/address.ini");
+    EXPECT_EQ(ctx.programPath(".\\temp\\a.htm"), root.path() + "/temp/a.htm");
+}

@@ -1,5 +1,6 @@
 #include "unAutostart.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,11 +55,13 @@ void SetAutoStart(bool on, const QString &programPath)
         return;
     }
     // A line break in the path would start a new key of the entry.
-    if (programPath.contains(QLatin1Char('\n')) || programPath.contains(QLatin1Char('\r'))) {
+    if (programPath.contains(QLatin1Char('\n')) || programPath.contains(QLatin1Char('\r'))
+        || programPath.contains(QChar(0))) {
         qCWarning(lcAutostart) << "program path unusable for autostart";
         return;
     }
-    QString exec = quoteExecArgument(QFileInfo(programPath).absoluteFilePath());
+    const QString program = programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath;
+    QString exec = quoteExecArgument(QFileInfo(program).absoluteFilePath());
     // Exec values escape a backslash once more as a string value.
     exec.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     const QString entry = QStringLiteral("[Desktop Entry]\n"

@@ -10,6 +10,7 @@ inline constexpr char kAutostartFileName[] = "Vudovor.desktop";
 // The entry's full path (the folder need not exist).
 QString AutostartEntryPath();
 
-// On: writes the entry starting `programPath`; off: removes it. Errors are
-// logged, never reported to the user; removing a missing entry changes nothing.
-void SetAutoStart(bool on, const QString &programPath);
+// On: writes the entry starting `programPath` (empty: this program's file);
+// off: removes it. Errors are logged, never reported to the user; removing a
+// missing entry changes nothing.
+void SetAutoStart(bool on, const QString &programPath = {});

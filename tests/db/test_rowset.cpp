@@ -240,6 +240,25 @@ TEST_P(RowSetTest, MovingToAnotherRowPostsTheOpenEdit)
     EXPECT_EQ(rows.field(QStringLiteral("AGE")).toInt(), 40);
 }
 
+TEST_P(RowSetTest, RequeryStaysOnTheCurrentKeyAndRemoveDropsAnInsert)
+{
+    ASSERT_TRUE(rows.setCurrentRow(1));
+    db().execute(QStringLiteral("INSERT INTO ADDR (OID, NAME) VALUES ('a0', '첫째')"));
+    int moves = 0;
+    QObject::connect(&rows, &db::RowSet::currentRowChanged, [&moves](int) { ++moves; });
+    ASSERT_TRUE(rows.requery());
+    EXPECT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.currentRow(), 2);
+    EXPECT_EQ(rows.fieldText(QStringLiteral("OID")), QStringLiteral("a2"));
+    EXPECT_GE(moves, 1);
+
+    ASSERT_TRUE(rows.append());
+    EXPECT_TRUE(rows.remove());
+    EXPECT_EQ(rows.state(), State::Browse);
+    EXPECT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR")).toInt(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, RowSetTest, VUDOVOR_FB_TARGETS);
 
 } // namespace

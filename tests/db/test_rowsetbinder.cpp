@@ -59,6 +59,10 @@ TEST_F(RowSetBinderTest, WidgetsFollowTheCurrentRow)
     EXPECT_FALSE(sms.isChecked());
     EXPECT_EQ(memo.toPlainText(), QString());
     EXPECT_EQ(rows.state(), db::RowSet::State::Browse); // loading is not editing
+
+    // Running the query again shows its first row at once.
+    rows.setQuery(db(), QStringLiteral("SELECT OID, NAME, SMSOK, MEMO FROM ADDR ORDER BY OID DESC"));
+    EXPECT_EQ(name.text(), QStringLiteral("홍길동"));
 }
 
 TEST_F(RowSetBinderTest, TypingStartsAnEditAndPostWritesIt)

@@ -48,6 +48,12 @@ namespace
 RowSet::RowSet(QObject *parent)
     : CursorTableModel(parent)
 {
+    // The first block of a new query brings the current row.
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (first == 0 && last + 1 == rowCount() && m_state == State::Browse) {
+            Q_EMIT currentRowChanged(currentRow());
+        }
+    });
 }
 
 RowSet::~RowSet() = default;
@@ -228,8 +234,28 @@ bool RowSet::post()
     return true;
 }
 
+bool RowSet::requery()
+{
+    if (isEditing() && !post()) {
+        return false;
+    }
+    const int before = currentRow();
+    const QString key = before >= 0 ? this->key(before) : QString();
+    const int found = refresh(key);
+    m_current = found >= 0 ? found : std::min(std::max(before, 0), std::max(rowCount() - 1, 0));
+    Q_EMIT currentRowChanged(currentRow());
+    return true;
+}
+
 bool RowSet::remove()
 {
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_state == State::Edit) {
+        cancel();
+    }
     const int row = currentRow();
     if (m_state != State::Browse || row < 0 || !m_kinds.testFlag(UpdateKind::Delete)) {
         return false;

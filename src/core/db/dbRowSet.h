@@ -82,7 +82,13 @@ public:
     bool append(); // a new row after the rows fetched so far
     bool post(); // true when written or when there was nothing to write
     void cancel();
-    bool remove(); // deletes the current row
+    // Deletes the current row; a row being inserted is only dropped, an open
+    // edit is discarded first.
+    bool remove();
+    // Posts an open edit, runs the query again and stays on the current
+    // row's key when it is still listed (else on the same position). False
+    // when the open edit could not be posted (nothing re-run). Throws db::Error.
+    bool requery();
 
     // The current row's field (the edit buffer while editing); null when absent.
     QVariant field(const QString &name) const;

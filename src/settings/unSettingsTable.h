@@ -19,6 +19,8 @@
 #include <span>
 #include <variant>
 
+// Bits 0..15 are the table walk's; a record's own load or save rules may use
+// bits 16 and up.
 enum TSettingFlag : unsigned {
     // Read, never written by the program.
     kSettingLoadOnly = 1u << 0,

@@ -21,6 +21,7 @@ void createTables(db::Database &db)
         " HPHONE CHAR(13), RESIGN CHAR(6) DEFAULT '', SOSOCK CHAR(20) DEFAULT '')",
         "CREATE TABLE ITEMS (OID CHAR(20) NOT NULL PRIMARY KEY, ITEMOID INTEGER, DOC CHAR(100), SORTNO INTEGER,"
         " DDNAME CHAR(20) DEFAULT '', SOSOCK CHAR(20) DEFAULT '')",
+        "CREATE TABLE CTI (OID CHAR(20) NOT NULL PRIMARY KEY, STATE CHAR(10), DDNAME CHAR(20) DEFAULT '')",
         "CREATE TABLE CONCERN1 (OID CHAR(20) NOT NULL PRIMARY KEY, USERID CHAR(20), OFFICEID CHAR(20),"
         " CONCERN1 CHAR(30))",
         "CREATE TABLE CONCERN2 (OID CHAR(20) NOT NULL PRIMARY KEY, USERID CHAR(20), OFFICEID CHAR(20),"
@@ -115,6 +116,22 @@ TEST_F(DbFunctionsTest, UpdateRowsKeepsToTheUsersRowsEvenWithAnOrCondition)
                          SqlCondition::fromText(QStringLiteral("WHERE NAME = '가' OR NAME = '다'")))
                   .rows,
               2);
+}
+
+// The call table (any case) and tables without owners are updated for whoever asks.
+TEST_F(DbFunctionsTest, UpdateRowsLeavesCallAndOwnerlessTablesUnfiltered)
+{
+    db().execute(QStringLiteral("INSERT INTO CTI (OID, DDNAME) VALUES ('C1', '이햏')"));
+    db().execute(QStringLiteral("INSERT INTO ITEMS (OID, ITEMOID, DOC, DDNAME) VALUES ('I1', 12, 'a', '이햏')"));
+    const SqlCondition byKey{QStringLiteral("OID = ?"), {QStringLiteral("C1")}};
+    for (const char *table : {"cti", "CTI", "Cti"}) {
+        EXPECT_EQ(UpdateRows(ctx, QString::fromLatin1(table), SqlCondition{QStringLiteral("SET STATE = ?"), {QString::fromLatin1(table)}}, byKey).rows, 1)
+            << table;
+    }
+    EXPECT_EQ(UpdateRows(ctx, QStringLiteral("ITEMS"), SqlCondition{QStringLiteral("SET DOC = 'b'"), {}}, {}).rows, 1);
+    EXPECT_EQ(UpdateRows(ctx, QStringLiteral("ADDR"), SqlCondition{QStringLiteral("SET NAME = 'b'"), {}},
+                         SqlCondition{QStringLiteral("OID = 'A3'"), {}}).rows,
+              0);
 }
 
 TEST_F(DbFunctionsTest, UpdateFieldValueBindsTheValueAndFilters)

@@ -363,7 +363,13 @@ void Database::reconnect()
         detail::raiseUsage(QStringLiteral("no database to reconnect to"));
     }
     const ConnectParams params = m_state->params;
-    openConnection(*m_state, params, nullptr);
+    try {
+        openConnection(*m_state, params, nullptr);
+    } catch (const Error &) {
+        // Still lost: calls keep failing as lost (quietly) until a later attempt works.
+        m_state->lost = true;
+        throw;
+    }
 }
 
 bool Database::isAttached() const

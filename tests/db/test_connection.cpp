@@ -57,6 +57,31 @@ TEST_F(FbEmbeddedTest, TwoProcessesOpenTheSameLocalFile)
     EXPECT_EQ(who, (QStringList { QStringLiteral("child 똠"), QStringLiteral("parent") }));
 }
 
+TEST_F(FbEmbeddedTest, AFailedRestoreAttemptLeavesTheHandleLost)
+{
+    const qint64 id
+        = db().selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    {
+        db::Database admin;
+        admin.attach(params());
+        admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), { id });
+    }
+    EXPECT_THROW(db().selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), db::Error);
+    const QString path = params().database;
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".away")));
+    EXPECT_THROW(db().reconnect(), db::Error);
+    EXPECT_TRUE(db().isLost());
+    try {
+        db().execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        FAIL();
+    } catch (const db::Error &e) {
+        EXPECT_TRUE(e.isLostConnection()); // quiet, as a lost connection, while restoring
+    }
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
+    db().reconnect();
+    EXPECT_TRUE(db().isAttached());
+}
+
 class ConnectionTest : public FbTest
 {
 };

@@ -1,6 +1,7 @@
 #include "unAccessFilter.h"
 
-namespace {
+namespace
+{
 
 // The owner column and the value it must hold, or none for mode 0 and for a
 // mode the program does not know.
@@ -14,9 +15,9 @@ OwnerTest ownerTest(const TOwnerScope &user)
 {
     switch (user.accessMode) {
     case amOwn:
-        return {QStringLiteral("DDNAME"), user.name};
+        return { QStringLiteral("DDNAME"), user.name };
     case amTeam:
-        return {QStringLiteral("SOSOCK"), user.team};
+        return { QStringLiteral("SOSOCK"), user.team };
     default:
         return {};
     }
@@ -27,7 +28,7 @@ OwnerTest ownerTest(const TOwnerScope &user)
 bool HasOwnerColumns(QStringView table)
 {
     const QStringView name = table.trimmed();
-    for (const char *ownerless : {"ITEMS", "ADDRINFO", "USERFLD"}) {
+    for (const char *ownerless : { "ITEMS", "ADDRINFO", "USERFLD" }) {
         if (name.compare(QLatin1String(ownerless), Qt::CaseInsensitive) == 0) {
             return false;
         }
@@ -41,7 +42,7 @@ SqlCondition OwnerCondition(const TOwnerScope &user)
     if (test.isEmpty()) {
         return {};
     }
-    return SqlCondition{test.column + QStringLiteral(" = ?"), {test.value}};
+    return SqlCondition { test.column + QStringLiteral(" = ?"), { test.value } };
 }
 
 SqlCondition AccessFilter(const TOwnerScope &user, const SqlCondition &condition)

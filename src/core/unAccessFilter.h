@@ -15,18 +15,18 @@
 #include <QStringView>
 
 enum TAccessMode : int {
-    amAll = 0,  // every row
-    amOwn = 1,  // rows whose DDNAME is the user's name
+    amAll = 0, // every row
+    amOwn = 1, // rows whose DDNAME is the user's name
     amTeam = 2, // rows whose SOSOCK is the user's team
 };
 
 // The part of the logged-in user that the shared helpers need: who writes
 // (stamped on new rows), which rows he may see, and his write/delete rights.
 struct TOwnerScope {
-    QString userId;   // USERID
+    QString userId; // USERID
     QString officeId; // OFFICEID
-    QString name;     // NAME, compared with DDNAME in mode 1
-    QString team;     // SOSOCK, compared with SOSOCK in mode 2
+    QString name; // NAME, compared with DDNAME in mode 1
+    QString team; // SOSOCK, compared with SOSOCK in mode 2
     int accessMode = amAll;
     bool writeOk = false;
     bool deleteOk = false;

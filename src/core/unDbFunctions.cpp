@@ -12,7 +12,8 @@
 
 Q_LOGGING_CATEGORY(lcDbFunctions, "vudovor.core.dbfunctions")
 
-namespace {
+namespace
+{
 
 const QString kNotSaved = QStringLiteral(" 변경 내용은 저장되지 않았습니다.");
 
@@ -96,7 +97,8 @@ QString FormatOid(const QDateTime &when, qint64 counter)
         + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
 }
 
-namespace {
+namespace
+{
 QString oidSql()
 {
     return QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(QLatin1String(kOidGenerator));
@@ -123,14 +125,15 @@ void FillManagerList(TDbContext &ctx, QStringList &items, const std::optional<QS
 {
     startItems(items, first);
     SqlCondition cond;
-    const SqlCondition notResigned{QStringLiteral("RESIGN IS NULL OR RESIGN <> ?"), {QStringLiteral("퇴사")}};
+    const SqlCondition notResigned { QStringLiteral("RESIGN IS NULL OR RESIGN <> ?"),
+        { QStringLiteral("퇴사") } };
     switch (ctx.user.accessMode) {
     case amOwn:
         // The user himself, resigned or not.
-        cond = SqlCondition{QStringLiteral("NAME = ?"), {ctx.user.name}};
+        cond = SqlCondition { QStringLiteral("NAME = ?"), { ctx.user.name } };
         break;
     case amTeam:
-        cond = SqlCondition{QStringLiteral("SOSOCK = ?"), {ctx.user.team}};
+        cond = SqlCondition { QStringLiteral("SOSOCK = ?"), { ctx.user.team } };
         if (ctx.skipResigned) {
             cond &= notResigned;
         }
@@ -141,9 +144,9 @@ void FillManagerList(TDbContext &ctx, QStringList &items, const std::optional<QS
         }
         break;
     }
-    db::Cursor c
-        = ctx.db.select(QStringLiteral("SELECT NAME FROM USERINFO") + cond.whereClause() + QStringLiteral("ORDER BY NAME"),
-                        cond.params);
+    db::Cursor c = ctx.db.select(
+        QStringLiteral("SELECT NAME FROM USERINFO") + cond.whereClause() + QStringLiteral("ORDER BY NAME"),
+        cond.params);
     appendColumn(c, QStringLiteral("NAME"), items);
 }
 
@@ -153,14 +156,14 @@ void FillTeamList(TDbContext &ctx, QStringList &items)
     case amAll:
         // The team code list (number 12), read as the code lists are read.
         FillListFromQuery(ctx, QStringLiteral("SELECT DISTINCT * FROM ITEMS"),
-                          SqlCondition{QStringLiteral("ITEMOID = 12"), {}}, QStringLiteral("ORDER BY SORTNO"), false,
-                          QString(), items, QStringLiteral("DOC"));
+            SqlCondition { QStringLiteral("ITEMOID = 12"), {} }, QStringLiteral("ORDER BY SORTNO"), false,
+            QString(), items, QStringLiteral("DOC"));
         break;
     case amOwn:
-        items = QStringList{QString()};
+        items = QStringList { QString() };
         break;
     case amTeam:
-        items = QStringList{QString(), ctx.user.team};
+        items = QStringList { QString(), ctx.user.team };
         break;
     default:
         items.clear();
@@ -169,19 +172,20 @@ void FillTeamList(TDbContext &ctx, QStringList &items)
 }
 
 void FillDistinctValues(TDbContext &ctx, const QString &table, const QString &column, QStringList &items,
-                        bool useFilter, const std::optional<QString> &first)
+    bool useFilter, const std::optional<QString> &first)
 {
     startItems(items, first);
-    const SqlCondition cond = useFilter ? AccessFilter(ctx.user, table, SqlCondition{}) : SqlCondition{};
-    const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(checkedName(column), checkedName(table))
+    const SqlCondition cond = useFilter ? AccessFilter(ctx.user, table, SqlCondition {}) : SqlCondition {};
+    const QString sql
+        = QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(checkedName(column), checkedName(table))
         + cond.whereClause() + QStringLiteral("ORDER BY ") + column;
     db::Cursor c = ctx.db.select(sql, cond.params);
     appendColumn(c, column, items);
 }
 
 void FillListFromQuery(TDbContext &ctx, const QString &selectText, const SqlCondition &condition,
-                       const QString &tail, bool useFilter, const std::optional<QString> &first,
-                       QStringList &items, const QString &column)
+    const QString &tail, bool useFilter, const std::optional<QString> &first, QStringList &items,
+    const QString &column)
 {
     startItems(items, first);
     const SqlCondition cond = useFilter ? AccessFilter(ctx.user, condition) : condition;
@@ -192,19 +196,20 @@ void FillListFromQuery(TDbContext &ctx, const QString &selectText, const SqlCond
 // ---- writes --------------------------------------------------------------------
 
 TDbWriteResult UpdateFieldValue(TDbContext &ctx, const QString &table, const SqlCondition &condition,
-                                const QVariant &value, const QString &column)
+    const QVariant &value, const QString &column)
 {
     if (!IsSqlIdentifier(table) || !IsSqlIdentifier(column)) {
         return TDbWriteResult::failure(db::Error(db::ErrorKind::Usage, table + QLatin1Char('.') + column));
     }
     const SqlCondition cond = AccessFilter(ctx.user, table, condition);
-    QVariantList params{value};
+    QVariantList params { value };
     params += cond.params;
-    return runWrite(ctx, QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column) + cond.whereClause(), params);
+    return runWrite(
+        ctx, QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column) + cond.whereClause(), params);
 }
 
-TDbWriteResult UpdateRows(TDbContext &ctx, const QString &table, const SqlCondition &set,
-                          const SqlCondition &condition)
+TDbWriteResult UpdateRows(
+    TDbContext &ctx, const QString &table, const SqlCondition &set, const SqlCondition &condition)
 {
     if (!IsSqlIdentifier(table)) {
         return TDbWriteResult::failure(db::Error(db::ErrorKind::Usage, table));
@@ -214,7 +219,8 @@ TDbWriteResult UpdateRows(TDbContext &ctx, const QString &table, const SqlCondit
     const SqlCondition cond = callTable ? condition : AccessFilter(ctx.user, table, condition);
     QVariantList params = set.params;
     params += cond.params;
-    return runWrite(ctx, QStringLiteral("UPDATE %1 ").arg(table) + set.text.trimmed() + cond.whereClause(), params);
+    return runWrite(
+        ctx, QStringLiteral("UPDATE %1 ").arg(table) + set.text.trimmed() + cond.whereClause(), params);
 }
 
 TDbWriteResult DeleteRows(TDbContext &ctx, const QString &table, const SqlCondition &condition)
@@ -252,8 +258,9 @@ qint64 CountRows(db::Database &db, const QString &table, const SqlCondition &con
     }
     try {
         return db
-            .selectValue(QStringLiteral("SELECT count(*) AS RECCOUNT FROM %1").arg(table) + condition.whereClause(),
-                         condition.params)
+            .selectValue(
+                QStringLiteral("SELECT count(*) AS RECCOUNT FROM %1").arg(table) + condition.whereClause(),
+                condition.params)
             .toLongLong();
     } catch (const db::Error &e) {
         qCInfo(lcDbFunctions) << "count failed:" << e.message();
@@ -264,7 +271,7 @@ qint64 CountRows(db::Database &db, const QString &table, const SqlCondition &con
 QString UserPhoneByName(db::Database &db, const QString &name)
 {
     try {
-        return db.selectValue(QStringLiteral("SELECT FIRST 1 HPHONE FROM USERINFO WHERE NAME = ?"), {name})
+        return db.selectValue(QStringLiteral("SELECT FIRST 1 HPHONE FROM USERINFO WHERE NAME = ?"), { name })
             .toString()
             .trimmed();
     } catch (const db::Error &e) {
@@ -275,17 +282,18 @@ QString UserPhoneByName(db::Database &db, const QString &name)
 
 // ---- reassignment ------------------------------------------------------------------
 
-TDbWriteResult ReassignManager(TDbContext &ctx, const QString &oldName, const QString &newName, bool allTables)
+TDbWriteResult ReassignManager(
+    TDbContext &ctx, const QString &oldName, const QString &newName, bool allTables)
 {
     if (newName.isEmpty()) {
         return {};
     }
     QVariantList staff;
     try {
-        db::Cursor c = ctx.db.select(QStringLiteral("SELECT FIRST 1 USERID, SOSOCK, NAME FROM USERINFO WHERE NAME = ?"),
-                                     {newName});
+        db::Cursor c = ctx.db.select(
+            QStringLiteral("SELECT FIRST 1 USERID, SOSOCK, NAME FROM USERINFO WHERE NAME = ?"), { newName });
         if (c.next()) {
-            staff = {c.row().text(0), c.row().text(1), c.row().text(2)};
+            staff = { c.row().text(0), c.row().text(1), c.row().text(2) };
         }
     } catch (const db::Error &e) {
         return TDbWriteResult::failure(e);
@@ -296,15 +304,15 @@ TDbWriteResult ReassignManager(TDbContext &ctx, const QString &oldName, const QS
         r.message = QStringLiteral("담당자 [%1]을(를) 찾을 수 없습니다.").arg(newName) + kNotSaved;
         return r;
     }
-    QStringList tables{QStringLiteral("ADDR")};
+    QStringList tables { QStringLiteral("ADDR") };
     if (allTables) {
         tables << QStringLiteral("CASH") << QStringLiteral("DAILY") << QStringLiteral("DAILYDOC");
     }
     TDbWriteResult total;
     for (const QString &table : std::as_const(tables)) {
-        const TDbWriteResult r = runWrite(
-            ctx, QStringLiteral("UPDATE %1 SET DDID = ?, SOSOCK = ?, DDNAME = ? WHERE DDNAME = ?").arg(table),
-            staff + QVariantList{oldName});
+        const TDbWriteResult r = runWrite(ctx,
+            QStringLiteral("UPDATE %1 SET DDID = ?, SOSOCK = ?, DDNAME = ? WHERE DDNAME = ?").arg(table),
+            staff + QVariantList { oldName });
         total.rows += r.rows;
         if (!r && total) {
             total.status = r.status;
@@ -314,17 +322,16 @@ TDbWriteResult ReassignManager(TDbContext &ctx, const QString &oldName, const QS
     return total;
 }
 
-TDbWriteResult ReassignRecord(TDbContext &ctx, const QString &key, const QString &userId, const QString &name,
-                              const QString &team)
+TDbWriteResult ReassignRecord(
+    TDbContext &ctx, const QString &key, const QString &userId, const QString &name, const QString &team)
 {
     if (key.isEmpty()) {
         return {};
     }
-    const QVariantList values{userId, userId, name, team, key};
+    const QVariantList values { userId, userId, name, team, key };
     TDbWriteResult total;
-    for (const auto &[table, keyColumn] : {std::pair{"ADDR", "OID"}, std::pair{"CASH", "ADDROID"}}) {
-        const TDbWriteResult r = runWrite(
-            ctx,
+    for (const auto &[table, keyColumn] : { std::pair { "ADDR", "OID" }, std::pair { "CASH", "ADDROID" } }) {
+        const TDbWriteResult r = runWrite(ctx,
             QStringLiteral("UPDATE %1 SET USERID = ?, DDID = ?, DDNAME = ?, SOSOCK = ? WHERE %2 = ?")
                 .arg(QLatin1String(table), QLatin1String(keyColumn)),
             values);
@@ -358,17 +365,18 @@ TDbWriteResult RebuildConcernTables(TDbContext &ctx)
         result.rows += tx.execute(QStringLiteral("DELETE FROM CONCERN1"));
         result.rows += tx.execute(QStringLiteral("DELETE FROM CONCERN2"));
         db::Statement insert1(ctx.db,
-                              QStringLiteral("INSERT INTO CONCERN1 (OID, USERID, OFFICEID, CONCERN1) VALUES (?, ?, ?, ?)"));
-        db::Statement insert2(
-            ctx.db,
-            QStringLiteral("INSERT INTO CONCERN2 (OID, USERID, OFFICEID, CONCERN1, CONCERN2) VALUES (?, ?, ?, ?, ?)"));
+            QStringLiteral("INSERT INTO CONCERN1 (OID, USERID, OFFICEID, CONCERN1) VALUES (?, ?, ?, ?)"));
+        db::Statement insert2(ctx.db,
+            QStringLiteral(
+                "INSERT INTO CONCERN2 (OID, USERID, OFFICEID, CONCERN1, CONCERN2) VALUES (?, ?, ?, ?, ?)"));
         for (size_t i = 0; i < pairs.size(); ++i) {
             const auto &[concern1, concern2] = pairs[i];
             if (i == 0 || concern1 != pairs[i - 1].first) {
-                result.rows += insert1.execute(tx, {NewOid(tx), ctx.user.userId, ctx.user.officeId, concern1});
+                result.rows
+                    += insert1.execute(tx, { NewOid(tx), ctx.user.userId, ctx.user.officeId, concern1 });
             }
-            result.rows
-                += insert2.execute(tx, {NewOid(tx), ctx.user.userId, ctx.user.officeId, concern1, concern2});
+            result.rows += insert2.execute(
+                tx, { NewOid(tx), ctx.user.userId, ctx.user.officeId, concern1, concern2 });
         }
         tx.commit();
         return result;

@@ -34,8 +34,8 @@ struct TDbContext {
 struct TDbWriteResult {
     enum class Status { Ok, Denied, Failed, LostConnection };
     Status status = Status::Ok;
-    qint64 rows = 0;  // rows changed (a batch: all its statements together)
-    QString message;  // Korean, for the user; empty on success
+    qint64 rows = 0; // rows changed (a batch: all its statements together)
+    QString message; // Korean, for the user; empty on success
 
     bool ok() const { return status == Status::Ok; }
     explicit operator bool() const { return ok(); }
@@ -47,8 +47,8 @@ struct TDbWriteResult {
 // The ownership columns carried by the customer-side tables.
 inline const QStringList &OwnerColumnNames()
 {
-    static const QStringList names{QStringLiteral("USERID"), QStringLiteral("OFFICEID"), QStringLiteral("SOSOCK"),
-                                   QStringLiteral("DDID"), QStringLiteral("DDNAME")};
+    static const QStringList names { QStringLiteral("USERID"), QStringLiteral("OFFICEID"),
+        QStringLiteral("SOSOCK"), QStringLiteral("DDID"), QStringLiteral("DDNAME") };
     return names;
 }
 
@@ -76,24 +76,24 @@ void FillManagerList(TDbContext &ctx, QStringList &items, const std::optional<QS
 void FillTeamList(TDbContext &ctx, QStringList &items);
 // "SELECT DISTINCT column FROM table [access filter] ORDER BY column".
 void FillDistinctValues(TDbContext &ctx, const QString &table, const QString &column, QStringList &items,
-                        bool useFilter, const std::optional<QString> &first = std::nullopt);
+    bool useFilter, const std::optional<QString> &first = std::nullopt);
 // The select text (fixed SQL of the caller), the condition (ANDed with the
 // access filter when useFilter), then the tail (as a rule ORDER BY); the
 // column's text of each row.
 void FillListFromQuery(TDbContext &ctx, const QString &selectText, const SqlCondition &condition,
-                       const QString &tail, bool useFilter, const std::optional<QString> &first,
-                       QStringList &items, const QString &column);
+    const QString &tail, bool useFilter, const std::optional<QString> &first, QStringList &items,
+    const QString &column);
 
 // ---- one-statement writes (each its own committed transaction) -------------
 
 // UPDATE table SET column = value WHERE (condition) AND owner test.
 TDbWriteResult UpdateFieldValue(TDbContext &ctx, const QString &table, const SqlCondition &condition,
-                                const QVariant &value, const QString &column);
+    const QVariant &value, const QString &column);
 // UPDATE table <set> WHERE (condition) AND owner test; `set` is "SET A = ?, B = 'T'"
 // with its values. The call table CTI (any case) and the tables without owners
 // are not filtered.
-TDbWriteResult UpdateRows(TDbContext &ctx, const QString &table, const SqlCondition &set,
-                          const SqlCondition &condition);
+TDbWriteResult UpdateRows(
+    TDbContext &ctx, const QString &table, const SqlCondition &set, const SqlCondition &condition);
 // DELETE FROM table WHERE (condition) AND owner test; Denied without DELETEOK.
 TDbWriteResult DeleteRows(TDbContext &ctx, const QString &table, const SqlCondition &condition);
 // DELETE FROM table, unfiltered; Denied without DELETEOK. The failure message
@@ -113,10 +113,11 @@ QString UserPhoneByName(db::Database &db, const QString &name);
 // (DDID, SOSOCK, DDNAME) in ADDR and, with allTables, CASH, DAILY, DAILYDOC.
 // Each table is its own statement; a failing table does not stop the others
 // but makes the result Failed. rows counts the rows changed.
-TDbWriteResult ReassignManager(TDbContext &ctx, const QString &oldName, const QString &newName, bool allTables);
+TDbWriteResult ReassignManager(
+    TDbContext &ctx, const QString &oldName, const QString &newName, bool allTables);
 // Gives the customer `key` and its CASH rows to the member of staff given.
-TDbWriteResult ReassignRecord(TDbContext &ctx, const QString &key, const QString &userId, const QString &name,
-                              const QString &team);
+TDbWriteResult ReassignRecord(
+    TDbContext &ctx, const QString &key, const QString &userId, const QString &name, const QString &team);
 
 // ---- relation categories -----------------------------------------------------
 
@@ -141,16 +142,18 @@ struct TDumpColumn {
 
 // The text that DumpTableStructure writes (lines joined by CR LF).
 QString TableStructureText(const QList<TDumpColumn> &columns, const QString &databaseName,
-                           const QString &tableName, const QDateTime &now);
+    const QString &tableName, const QDateTime &now);
 // Writes that text in code page 949, replacing the file; false when it cannot
 // be written (an existing file is then left as it was).
-bool DumpTableStructure(const QList<TDumpColumn> &columns, const QString &fileName, const QString &databaseName,
-                        const QString &tableName, const QDateTime &now = QDateTime::currentDateTime());
+bool DumpTableStructure(const QList<TDumpColumn> &columns, const QString &fileName,
+    const QString &databaseName, const QString &tableName,
+    const QDateTime &now = QDateTime::currentDateTime());
 
 // ---- field setters ----------------------------------------------------------
 
 // What a form's editable row set offers the field setters and rights switches.
-class TEditableRows {
+class TEditableRows
+{
 public:
     enum class State { Inactive, Browse, Edit, Insert };
     virtual ~TEditableRows() = default;

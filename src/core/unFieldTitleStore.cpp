@@ -6,7 +6,8 @@
 
 Q_LOGGING_CATEGORY(lcFieldTitles, "vudovor.core.fieldtitles")
 
-namespace {
+namespace
+{
 
 // The EXT2 title row as a new database ships it.
 void restoreExt2Row(TDbContext &ctx)
@@ -18,10 +19,11 @@ void restoreExt2Row(TDbContext &ctx)
         // Delete and insert together: a failed insert leaves the old rows.
         db::Transaction tx(ctx.db, db::TxMode::Write);
         tx.execute(QStringLiteral("DELETE FROM ADDRINFO WHERE FNAME = 'EXT2'"));
-        tx.execute(QStringLiteral("INSERT INTO ADDRINFO (OID, USERID, OFFICEID, FNAME, FDOC, FSIZE, FTYPE, FTITLE,"
-                                  " ISTITLE, SORTNO, ISSHOW, SOSOCK, DDNAME, DDID)"
-                                  " VALUES (?, '', '', 'EXT2', ?, 20, 'C', '...', 'T', 38, 'T', '', '', '')"),
-                   {QStringLiteral("060607:174734:000574"), QStringLiteral("36)   사용자 지정항목 (날짜2)")});
+        tx.execute(
+            QStringLiteral("INSERT INTO ADDRINFO (OID, USERID, OFFICEID, FNAME, FDOC, FSIZE, FTYPE, FTITLE,"
+                           " ISTITLE, SORTNO, ISSHOW, SOSOCK, DDNAME, DDID)"
+                           " VALUES (?, '', '', 'EXT2', ?, 20, 'C', '...', 'T', 38, 'T', '', '', '')"),
+            { QStringLiteral("060607:174734:000574"), QStringLiteral("36)   사용자 지정항목 (날짜2)") });
         tx.commit();
     } catch (const db::Error &e) {
         qCInfo(lcFieldTitles) << "EXT2 title row not restored:" << e.message();

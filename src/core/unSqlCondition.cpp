@@ -2,7 +2,7 @@
 
 SqlCondition SqlCondition::fromText(QStringView condition)
 {
-    return SqlCondition{StripWhere(condition), {}};
+    return SqlCondition { StripWhere(condition), {} };
 }
 
 SqlCondition &SqlCondition::operator&=(const SqlCondition &other)

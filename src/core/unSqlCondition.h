@@ -16,7 +16,7 @@
 #include <QVariantList>
 
 struct SqlCondition {
-    QString text;        // a boolean expression without WHERE; '?' for each value
+    QString text; // a boolean expression without WHERE; '?' for each value
     QVariantList params; // the values, in the order of the placeholders
 
     bool isEmpty() const { return text.trimmed().isEmpty(); }

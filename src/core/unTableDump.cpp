@@ -7,7 +7,8 @@
 
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 
 QString padLeft(const QString &text, qsizetype width)
 {
@@ -44,15 +45,13 @@ QChar typeLetter(TFieldKind kind)
 } // namespace
 
 QString TableStructureText(const QList<TDumpColumn> &columns, const QString &databaseName,
-                           const QString &tableName, const QDateTime &now)
+    const QString &tableName, const QDateTime &now)
 {
     const QString separator = QStringLiteral("//") + QString(70, QLatin1Char('='));
-    QStringList lines{QString(),
-                      separator,
-                      QStringLiteral("// DATABASE NAME : ") + databaseName,
-                      QStringLiteral("// TABLE NAME    : ") + tableName,
-                      QStringLiteral("// WRITE DATE    : ") + now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                      separator};
+    QStringList lines { QString(), separator, QStringLiteral("// DATABASE NAME : ") + databaseName,
+        QStringLiteral("// TABLE NAME    : ") + tableName,
+        QStringLiteral("// WRITE DATE    : ") + now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+        separator };
     int number = 0;
     for (const TDumpColumn &col : columns) {
         ++number;
@@ -66,8 +65,8 @@ QString TableStructureText(const QList<TDumpColumn> &columns, const QString &dat
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-bool DumpTableStructure(const QList<TDumpColumn> &columns, const QString &fileName, const QString &databaseName,
-                        const QString &tableName, const QDateTime &now)
+bool DumpTableStructure(const QList<TDumpColumn> &columns, const QString &fileName,
+    const QString &databaseName, const QString &tableName, const QDateTime &now)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {

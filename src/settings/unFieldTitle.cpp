@@ -2,7 +2,8 @@
 
 #include "unCodepage.h"
 
-namespace {
+namespace
+{
 
 const TFieldTitle *findEntry(const TFieldTitles &titles, QStringView fieldName)
 {
@@ -18,7 +19,7 @@ const TFieldTitle *findEntry(const TFieldTitles &titles, QStringView fieldName)
 
 bool IsUserField(QStringView fieldName)
 {
-    for (const char *name : {"EXT1", "EXT2", "EXTSTR1", "EXTSTR2", "EXTSTR3", "EXTSTR4", "EXTSTR5"}) {
+    for (const char *name : { "EXT1", "EXT2", "EXTSTR1", "EXTSTR2", "EXTSTR3", "EXTSTR4", "EXTSTR5" }) {
         if (fieldName == QLatin1String(name)) {
             return true;
         }
@@ -26,8 +27,8 @@ bool IsUserField(QStringView fieldName)
     return false;
 }
 
-QString FieldTitle(const TFieldTitles &titles, QStringView fieldName, QString *destination, QStringView suffix,
-                   QStringView fallback)
+QString FieldTitle(const TFieldTitles &titles, QStringView fieldName, QString *destination,
+    QStringView suffix, QStringView fallback)
 {
     const TFieldTitle *entry = findEntry(titles, fieldName);
     const QString found = entry ? cp949::cutText(entry->title, kFieldTitleTextBytes) : QString();
@@ -48,8 +49,8 @@ void SetFieldTitle(TFieldTitles &titles, QStringView fieldName, const QString &t
     }
 }
 
-void ApplyFieldTitles(QAbstractItemModel &model, const TFieldTitles &titles, QStringView leaveAlone,
-                      int fieldNameRole)
+void ApplyFieldTitles(
+    QAbstractItemModel &model, const TFieldTitles &titles, QStringView leaveAlone, int fieldNameRole)
 {
     const int columns = model.columnCount();
     for (int c = 0; c < columns; ++c) {

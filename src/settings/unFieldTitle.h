@@ -11,7 +11,7 @@
 #include <array>
 
 struct TFieldTitle {
-    QString name;  // ADDR column name, at most 15 bytes
+    QString name; // ADDR column name, at most 15 bytes
     QString title; // at most 29 bytes
     friend bool operator==(const TFieldTitle &, const TFieldTitle &) = default;
 };
@@ -24,8 +24,9 @@ inline constexpr int kFieldTitleTextBytes = 29;
 using TFieldTitles = std::array<TFieldTitle, kFieldTitleSlots>;
 
 // The header-data role under which a grid model gives a column's field name
-// (horizontal headers). Qt::DisplayRole holds the caption.
-inline constexpr int kFieldNameRole = Qt::UserRole + 0x4E;
+// (horizontal headers). Qt::DisplayRole holds the caption. The one definition
+// for every grid: the settings library sits below the grids that use it.
+inline constexpr int kFieldNameRole = Qt::UserRole + 100;
 
 // The user fields: two dates and five texts whose captions come only from
 // their titles.
@@ -36,7 +37,7 @@ bool IsUserField(QStringView fieldName);
 // `destination` is given it receives the title found (without fallback and
 // suffix), or is emptied.
 QString FieldTitle(const TFieldTitles &titles, QStringView fieldName, QString *destination = nullptr,
-                   QStringView suffix = {}, QStringView fallback = {});
+    QStringView suffix = {}, QStringView fallback = {});
 
 // Puts the title into the first entry named so; nothing when none is.
 void SetFieldTitle(TFieldTitles &titles, QStringView fieldName, const QString &title);
@@ -46,4 +47,4 @@ void SetFieldTitle(TFieldTitles &titles, QStringView fieldName, const QString &t
 // caption stay as they are. A titled field gets its title, except the field
 // to leave alone; a user field gets its title even when that is empty.
 void ApplyFieldTitles(QAbstractItemModel &model, const TFieldTitles &titles, QStringView leaveAlone = {},
-                      int fieldNameRole = kFieldNameRole);
+    int fieldNameRole = kFieldNameRole);

@@ -6,11 +6,27 @@
 #include <QDir>
 
 const char16_t *const kStartingMaxListChoices[17] = {
-    u"전체자료", u"100",  u"200",  u"400",  u"500",  u"1000",  u"2000",   u"3000",  u"4000",
-    u"5000",    u"6000", u"7000", u"8000", u"9000", u"10000", u"50000", u"100000",
+    u"전체자료",
+    u"100",
+    u"200",
+    u"400",
+    u"500",
+    u"1000",
+    u"2000",
+    u"3000",
+    u"4000",
+    u"5000",
+    u"6000",
+    u"7000",
+    u"8000",
+    u"9000",
+    u"10000",
+    u"50000",
+    u"100000",
 };
 
-namespace {
+namespace
+{
 
 constexpr char kUserInfo[] = "USER_INFO";
 constexpr char kListPhotoWidth[] = "list_photo_width";
@@ -64,15 +80,13 @@ const TSettingKey<G> kGraphKeys[] = {
     TextKey<G>(kGraph, "graph_addr_gugan", &G::graph_addr_gugan, u"2", 4),
 };
 
-template <class R>
-void load(R &rec, std::span<const TSettingKey<R>> keys, const TSettingsContext &ctx)
+template <class R> void load(R &rec, std::span<const TSettingKey<R>> keys, const TSettingsContext &ctx)
 {
     const TIniFile ini(AddressIniPath(ctx));
     LoadSettings<R>(ini, keys, rec, ctx);
 }
 
-template <class R>
-bool save(const R &rec, std::span<const TSettingKey<R>> keys, const TSettingsContext &ctx)
+template <class R> bool save(const R &rec, std::span<const TSettingKey<R>> keys, const TSettingsContext &ctx)
 {
     TIniFile ini(AddressIniPath(ctx));
     SaveSettings<R>(ini, keys, rec);

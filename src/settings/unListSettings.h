@@ -14,16 +14,16 @@
 struct TListLayout {
     QString list_starting_maxlist; // 20: "전체자료" (no limit) or a row count
     int list_pnbottom_height = 200; // at least 200
-    int list_photo_width = 170;     // default 113 on a screen at most 1024 pixels wide
-    int cti_pnbottom_height = 200;  // at least 200
-    int list_pc_mode = 0;           // 1 income/expense, 2 calls, other: memos
+    int list_photo_width = 170; // default 113 on a screen at most 1024 pixels wide
+    int cti_pnbottom_height = 200; // at least 200
+    int list_pc_mode = 0; // 1 income/expense, 2 calls, other: memos
     int list_fixed_col = 0;
-    int list_sort_mode = 1;         // 1: by name when no other order is chosen
-    QString working_photo_path;     // 255
+    int list_sort_mode = 1; // 1: by name when no other order is chosen
+    QString working_photo_path; // 255
     int cti_sort_desc = 1;
     int memo_sort_desc = 1;
-    int cash_sort_desc = 1;         // kept only
-    int zipcode_seekmode = 1;       // kept only
+    int cash_sort_desc = 1; // kept only
+    int zipcode_seekmode = 1; // kept only
 };
 
 // The choices the settings dialog offers for list_starting_maxlist.
@@ -38,7 +38,7 @@ struct TSeekStartDates {
 
 // Section PHOTO_PATH_INFO.
 struct TPhotoPathInfo {
-    QString photo_path_man;     // 255
+    QString photo_path_man; // 255
     QString photo_path_man_etc; // 255
 };
 

@@ -1,9 +1,10 @@
-#include "unAccessFilter.h"
 #include "printers.h"
+#include "unAccessFilter.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TOwnerScope userInMode(int mode)
 {
@@ -35,39 +36,40 @@ TEST(AccessFilter, TextFormTable)
     const QString own = QStringLiteral("DDNAME = '김똠햏'");
     const QString team = QStringLiteral("SOSOCK = '영업1팀'");
     const FilterCase cases[] = {
-        {amAll, kNone, false, {}},
-        {amAll, kStar, false, {}},
-        {amAll, kWhere, false, {}},
-        {amAll, kOr, false, {}},
-        {amAll, kNone, true, {}},
-        {amAll, kStar, true, {}},
-        {amAll, kWhere, true, QStringLiteral(" WHERE ( FNAME = 'EXT2' ) ")},
-        {amAll, kOr, true, QStringLiteral(" WHERE ( NAME = 'a' OR NAME = 'b' ) ")},
+        { amAll, kNone, false, {} },
+        { amAll, kStar, false, {} },
+        { amAll, kWhere, false, {} },
+        { amAll, kOr, false, {} },
+        { amAll, kNone, true, {} },
+        { amAll, kStar, true, {} },
+        { amAll, kWhere, true, QStringLiteral(" WHERE ( FNAME = 'EXT2' ) ") },
+        { amAll, kOr, true, QStringLiteral(" WHERE ( NAME = 'a' OR NAME = 'b' ) ") },
 
-        {amOwn, kNone, false, " WHERE ( " + own + " ) "},
-        {amOwn, kStar, false, " WHERE ( " + own + " ) "},
-        {amOwn, kWhere, false, " AND ( " + own + " ) "},
-        {amOwn, kOr, false, " AND ( " + own + " ) "},
-        {amOwn, kNone, true, " WHERE ( " + own + " ) "},
-        {amOwn, kStar, true, " WHERE ( " + own + " ) "},
-        {amOwn, kWhere, true, " WHERE ( ( FNAME = 'EXT2' ) AND ( " + own + " ) ) "},
-        {amOwn, kOr, true, " WHERE ( ( NAME = 'a' OR NAME = 'b' ) AND ( " + own + " ) ) "},
+        { amOwn, kNone, false, " WHERE ( " + own + " ) " },
+        { amOwn, kStar, false, " WHERE ( " + own + " ) " },
+        { amOwn, kWhere, false, " AND ( " + own + " ) " },
+        { amOwn, kOr, false, " AND ( " + own + " ) " },
+        { amOwn, kNone, true, " WHERE ( " + own + " ) " },
+        { amOwn, kStar, true, " WHERE ( " + own + " ) " },
+        { amOwn, kWhere, true, " WHERE ( ( FNAME = 'EXT2' ) AND ( " + own + " ) ) " },
+        { amOwn, kOr, true, " WHERE ( ( NAME = 'a' OR NAME = 'b' ) AND ( " + own + " ) ) " },
 
-        {amTeam, kNone, false, " WHERE ( " + team + " ) "},
-        {amTeam, kStar, false, " WHERE ( " + team + " ) "},
-        {amTeam, kWhere, false, " AND ( " + team + " ) "},
-        {amTeam, kOr, false, " AND ( " + team + " ) "},
-        {amTeam, kNone, true, " WHERE ( " + team + " ) "},
-        {amTeam, kStar, true, " WHERE ( " + team + " ) "},
-        {amTeam, kWhere, true, " WHERE ( ( FNAME = 'EXT2' ) AND ( " + team + " ) ) "},
-        {amTeam, kOr, true, " WHERE ( ( NAME = 'a' OR NAME = 'b' ) AND ( " + team + " ) ) "},
+        { amTeam, kNone, false, " WHERE ( " + team + " ) " },
+        { amTeam, kStar, false, " WHERE ( " + team + " ) " },
+        { amTeam, kWhere, false, " AND ( " + team + " ) " },
+        { amTeam, kOr, false, " AND ( " + team + " ) " },
+        { amTeam, kNone, true, " WHERE ( " + team + " ) " },
+        { amTeam, kStar, true, " WHERE ( " + team + " ) " },
+        { amTeam, kWhere, true, " WHERE ( ( FNAME = 'EXT2' ) AND ( " + team + " ) ) " },
+        { amTeam, kOr, true, " WHERE ( ( NAME = 'a' OR NAME = 'b' ) AND ( " + team + " ) ) " },
 
         // A mode the program does not know limits nothing, as mode 0 does.
-        {7, kWhere, false, {}},
+        { 7, kWhere, false, {} },
     };
     for (const FilterCase &c : cases) {
         EXPECT_EQ(AccessFilter(userInMode(c.mode), c.condition, c.include), c.expected)
-            << "mode " << c.mode << ", condition \"" << c.condition.toStdString() << "\", include " << c.include;
+            << "mode " << c.mode << ", condition \"" << c.condition.toStdString() << "\", include "
+            << c.include;
     }
 }
 
@@ -77,10 +79,10 @@ TEST(AccessFilter, NeverSkippedBecauseConditionNamesOwnerColumn)
 {
     const TOwnerScope u = userInMode(amOwn);
     EXPECT_EQ(AccessFilter(u, QStringLiteral("WHERE ddname = '김똠햏' OR 1=1"), true),
-              QStringLiteral(" WHERE ( ( ddname = '김똠햏' OR 1=1 ) AND ( DDNAME = '김똠햏' ) ) "));
+        QStringLiteral(" WHERE ( ( ddname = '김똠햏' OR 1=1 ) AND ( DDNAME = '김똠햏' ) ) "));
     const TOwnerScope t = userInMode(amTeam);
     EXPECT_EQ(AccessFilter(t, QStringLiteral("WHERE SOSOCK = '영업1팀'"), false),
-              QStringLiteral(" AND ( SOSOCK = '영업1팀' ) "));
+        QStringLiteral(" AND ( SOSOCK = '영업1팀' ) "));
 }
 
 TEST(AccessFilter, QuoteInNameIsDoubled)
@@ -89,19 +91,22 @@ TEST(AccessFilter, QuoteInNameIsDoubled)
     u.name = QStringLiteral("O'Brien' OR ''='");
     EXPECT_EQ(AccessFilter(u, kNone, false), QStringLiteral(" WHERE ( DDNAME = 'O''Brien'' OR ''''=''' ) "));
     // Bound form: the name is a parameter, never part of the text.
-    const SqlCondition bound = AccessFilter(u, SqlCondition{QStringLiteral("A = ?"), {1}});
+    const SqlCondition bound = AccessFilter(u, SqlCondition { QStringLiteral("A = ?"), { 1 } });
     EXPECT_EQ(bound.text, QStringLiteral("( A = ? ) AND ( DDNAME = ? )"));
-    EXPECT_EQ(bound.params, (QVariantList{1, u.name}));
+    EXPECT_EQ(bound.params, (QVariantList { 1, u.name }));
 }
 
 TEST(AccessFilter, BoundFormByModeAndTable)
 {
-    const SqlCondition cond{QStringLiteral("NAME = ? OR NAME = ?"), {QStringLiteral("a"), QStringLiteral("b")}};
+    const SqlCondition cond { QStringLiteral("NAME = ? OR NAME = ?"),
+        { QStringLiteral("a"), QStringLiteral("b") } };
     EXPECT_EQ(AccessFilter(userInMode(amAll), cond), cond);
-    EXPECT_EQ(AccessFilter(userInMode(amTeam), cond).text, QStringLiteral("( NAME = ? OR NAME = ? ) AND ( SOSOCK = ? )"));
-    EXPECT_EQ(AccessFilter(userInMode(amTeam), SqlCondition{}), (SqlCondition{QStringLiteral("SOSOCK = ?"), {QStringLiteral("영업1팀")}}));
+    EXPECT_EQ(AccessFilter(userInMode(amTeam), cond).text,
+        QStringLiteral("( NAME = ? OR NAME = ? ) AND ( SOSOCK = ? )"));
+    EXPECT_EQ(AccessFilter(userInMode(amTeam), SqlCondition {}),
+        (SqlCondition { QStringLiteral("SOSOCK = ?"), { QStringLiteral("영업1팀") } }));
     // Tables without owners are never filtered, whatever the case of their name.
-    for (const char *table : {"ITEMS", "addrinfo", "UserFld"}) {
+    for (const char *table : { "ITEMS", "addrinfo", "UserFld" }) {
         EXPECT_EQ(AccessFilter(userInMode(amOwn), QString::fromLatin1(table), cond), cond) << table;
     }
     EXPECT_NE(AccessFilter(userInMode(amOwn), QStringLiteral("ADDR"), cond), cond);

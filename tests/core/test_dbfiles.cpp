@@ -9,13 +9,13 @@
 
 TEST(TableDump, ListsColumnsInFixedWidths)
 {
-    const QList<TDumpColumn> columns{
-        {QStringLiteral("이름"), QStringLiteral("NAME"), TFieldKind::Text, 20},
-        {QStringLiteral("금액"), QStringLiteral("CASHPOINT"), TFieldKind::Currency, 8},
-        {QStringLiteral("메모똠"), QStringLiteral("MEMO"), TFieldKind::Memo, 0},
+    const QList<TDumpColumn> columns {
+        { QStringLiteral("이름"), QStringLiteral("NAME"), TFieldKind::Text, 20 },
+        { QStringLiteral("금액"), QStringLiteral("CASHPOINT"), TFieldKind::Currency, 8 },
+        { QStringLiteral("메모똠"), QStringLiteral("MEMO"), TFieldKind::Memo, 0 },
     };
     const QString text = TableStructureText(columns, QStringLiteral("addrdb.fdb"), QStringLiteral("ADDR"),
-                                            QDateTime(QDate(2024, 2, 29), QTime(9, 5, 3)));
+        QDateTime(QDate(2024, 2, 29), QTime(9, 5, 3)));
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 10); // 6 head lines, 3 columns, the final line break
     EXPECT_EQ(lines[0], QString());
@@ -35,7 +35,8 @@ TEST(TableDump, WritesCodePageAndReplacesTheFile)
     ScratchRoot root;
     const QString file = root.file(QStringLiteral("__tb_members_info_0.txt"));
     root.write(QStringLiteral("__tb_members_info_0.txt"), QByteArray(5000, 'x'));
-    const QList<TDumpColumn> columns{{QStringLiteral("똠"), QStringLiteral("NAME"), TFieldKind::Text, 20}};
+    const QList<TDumpColumn> columns { { QStringLiteral("똠"), QStringLiteral("NAME"), TFieldKind::Text,
+        20 } };
     ASSERT_TRUE(DumpTableStructure(columns, file, QStringLiteral("db"), QStringLiteral("ADDR")));
     const QByteArray bytes = root.read(QStringLiteral("__tb_members_info_0.txt"));
     EXPECT_LT(bytes.size(), 5000);
@@ -54,15 +55,24 @@ TEST(MarkerFile, CreatesAnEmptyFileInsideTheRootOnly)
     EXPECT_FALSE(CreateMarkerFile(root.path(), QStringLiteral("missing/restruct.rbd")));
 }
 
-namespace {
+namespace
+{
 struct FakeRows : TEditableRows {
     State st = State::Browse;
     bool empty = true;
     QStringList calls;
     State state() const override { return st; }
     bool isEmpty() const override { return empty; }
-    void append() override { calls << QStringLiteral("append"); st = State::Insert; }
-    void edit() override { calls << QStringLiteral("edit"); st = State::Edit; }
+    void append() override
+    {
+        calls << QStringLiteral("append");
+        st = State::Insert;
+    }
+    void edit() override
+    {
+        calls << QStringLiteral("edit");
+        st = State::Edit;
+    }
     void setFieldValue(const QString &field, const QVariant &value) override
     {
         calls << field + QLatin1Char('=') + value.toString();
@@ -79,11 +89,12 @@ TEST(FieldSetters, BrowsingRowsSwitchToInsertOrEdit)
     FakeRows none;
     SetFieldText(none, QStringLiteral("NAME"), QStringLiteral("똠"));
     SetFieldInteger(none, QStringLiteral("EXT1M"), 3);
-    EXPECT_EQ(none.calls, (QStringList{QStringLiteral("append"), QStringLiteral("NAME=똠"), QStringLiteral("EXT1M=3")}));
+    EXPECT_EQ(none.calls,
+        (QStringList { QStringLiteral("append"), QStringLiteral("NAME=똠"), QStringLiteral("EXT1M=3") }));
     FakeRows some;
     some.empty = false;
     SetFieldMoney(some, QStringLiteral("CASHPOINT"), 1.23456);
-    EXPECT_EQ(some.calls, (QStringList{QStringLiteral("edit"), QStringLiteral("CASHPOINT=1.2346")}));
+    EXPECT_EQ(some.calls, (QStringList { QStringLiteral("edit"), QStringLiteral("CASHPOINT=1.2346") }));
     SetAllowedUpdates(some, false, true);
     EXPECT_EQ(some.calls.last(), QStringLiteral("allow 001"));
 }
@@ -91,7 +102,11 @@ TEST(FieldSetters, BrowsingRowsSwitchToInsertOrEdit)
 TEST(FieldSetters, MoneyRoundsToFourPlacesTieToEven)
 {
     const std::pair<double, double> cases[] = {
-        {0.00025, 0.0002}, {0.00035, 0.0004}, {-0.00025, -0.0002}, {12.34564, 12.3456}, {1000.0, 1000.0},
+        { 0.00025, 0.0002 },
+        { 0.00035, 0.0004 },
+        { -0.00025, -0.0002 },
+        { 12.34564, 12.3456 },
+        { 1000.0, 1000.0 },
     };
     for (const auto &[in, out] : cases) {
         EXPECT_DOUBLE_EQ(RoundCurrency(in), out) << in;

@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A file of the source tree: from VUDOVOR_SOURCE_DIR, else two folders above this file.
 QString sourceFile(const QString &relative)
@@ -52,7 +53,8 @@ QStringList names(const TFieldTitles &t)
 }
 
 // A database with the base schema and the shipped title rows.
-class FieldTitlesTest : public FbEmbeddedTest {
+class FieldTitlesTest : public FbEmbeddedTest
+{
 protected:
     void SetUp() override
     {
@@ -71,7 +73,10 @@ protected:
         ctx.user.accessMode = amOwn; // title rows have no owner: never filtered
         ctx.user.name = QStringLiteral("김똠");
     }
-    qint64 ext2Rows() { return CountRows(db(), QStringLiteral("ADDRINFO"), {QStringLiteral("FNAME = 'EXT2'"), {}}); }
+    qint64 ext2Rows()
+    {
+        return CountRows(db(), QStringLiteral("ADDRINFO"), { QStringLiteral("FNAME = 'EXT2'"), {} });
+    }
     TDbContext ctx;
     TFieldTitles titles;
 };
@@ -82,8 +87,8 @@ TEST_F(FieldTitlesTest, ShippedRowsGiveTheDefaultTitlesInFdocOrder)
 {
     LoadFieldTitles(ctx, titles);
     EXPECT_EQ(names(titles),
-              (QStringList{"NAMECODE", "CONCERN1", "CONCERN2", "OFFICE", "BRANCH", "DUTY", "UPMOO", "SEEKSTR", "EXT1",
-                           "EXT2", "EXTSTR1", "EXTSTR2", "EXTSTR3", "EXTSTR4", "EXTSTR5", "IPIN"}));
+        (QStringList { "NAMECODE", "CONCERN1", "CONCERN2", "OFFICE", "BRANCH", "DUTY", "UPMOO", "SEEKSTR",
+            "EXT1", "EXT2", "EXTSTR1", "EXTSTR2", "EXTSTR3", "EXTSTR4", "EXTSTR5", "IPIN" }));
     EXPECT_EQ(FieldTitle(titles, u"OFFICE", nullptr, u":"), QStringLiteral("회사명:"));
     EXPECT_EQ(FieldTitle(titles, u"BRANCH"), QStringLiteral("부  서"));
     EXPECT_EQ(FieldTitle(titles, u"EXT1"), QStringLiteral("예약일"));
@@ -108,7 +113,9 @@ TEST_F(FieldTitlesTest, MissingExt2TitleRowIsPutBackForTheNextLoad)
     db().execute(QStringLiteral("UPDATE ADDRINFO SET ISTITLE = 'F' WHERE FNAME = 'EXT2'"));
     ctx.user.deleteOk = false; // without the delete right nothing changes
     LoadFieldTitles(ctx, titles);
-    EXPECT_EQ(CountRows(db(), QStringLiteral("ADDRINFO"), {QStringLiteral("FNAME = 'EXT2' AND ISTITLE = 'F'"), {}}), 1);
+    EXPECT_EQ(CountRows(db(), QStringLiteral("ADDRINFO"),
+                  { QStringLiteral("FNAME = 'EXT2' AND ISTITLE = 'F'"), {} }),
+        1);
 
     ctx.user.deleteOk = true;
     LoadFieldTitles(ctx, titles);
@@ -122,16 +129,20 @@ TEST_F(FieldTitlesTest, MissingExt2TitleRowIsPutBackForTheNextLoad)
 TEST_F(FieldTitlesTest, OnlySeventeenRowsAreUsedAndATitledExt2BeyondThemIsKept)
 {
     for (int i = 0; i < 3; ++i) {
-        db().execute(QStringLiteral("INSERT INTO ADDRINFO (OID, FNAME, FDOC, FTITLE, ISTITLE) VALUES (?, ?, ?, ?, 'T')"),
-                     {QStringLiteral("X%1").arg(i), QStringLiteral("F%1").arg(i), QStringLiteral(" 0)   %1").arg(i),
-                      QStringLiteral("추가%1").arg(i)});
+        db().execute(QStringLiteral(
+                         "INSERT INTO ADDRINFO (OID, FNAME, FDOC, FTITLE, ISTITLE) VALUES (?, ?, ?, ?, 'T')"),
+            { QStringLiteral("X%1").arg(i), QStringLiteral("F%1").arg(i), QStringLiteral(" 0)   %1").arg(i),
+                QStringLiteral("추가%1").arg(i) });
     }
-    db().execute(QStringLiteral("UPDATE ADDRINFO SET FDOC = '99)   날짜2', FTITLE = '방문일' WHERE FNAME = 'EXT2'"));
+    db().execute(
+        QStringLiteral("UPDATE ADDRINFO SET FDOC = '99)   날짜2', FTITLE = '방문일' WHERE FNAME = 'EXT2'"));
     LoadFieldTitles(ctx, titles);
     EXPECT_EQ(names(titles).size(), 17);
     EXPECT_TRUE(titles[17].name.isEmpty());
     EXPECT_FALSE(names(titles).contains(QStringLiteral("EXT2")));
-    EXPECT_EQ(CountRows(db(), QStringLiteral("ADDRINFO"), {QStringLiteral("FNAME = 'EXT2' AND FTITLE = '방문일'"), {}}), 1);
+    EXPECT_EQ(CountRows(db(), QStringLiteral("ADDRINFO"),
+                  { QStringLiteral("FNAME = 'EXT2' AND FTITLE = '방문일'"), {} }),
+        1);
 }
 
 TEST_F(FieldTitlesTest, UnreadableTableIsNotRepairedAndNoConnectionLeavesTheTableEmpty)
@@ -142,7 +153,7 @@ TEST_F(FieldTitlesTest, UnreadableTableIsNotRepairedAndNoConnectionLeavesTheTabl
     EXPECT_TRUE(names(titles).isEmpty());
     EXPECT_EQ(ext2Rows(), 1);
 
-    titles[0] = {QStringLiteral("OFFICE"), QStringLiteral("x")};
+    titles[0] = { QStringLiteral("OFFICE"), QStringLiteral("x") };
     TDbContext offline;
     LoadFieldTitles(offline, titles);
     EXPECT_TRUE(names(titles).isEmpty());

@@ -4,16 +4,17 @@
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TFieldTitles sampleTitles()
 {
     TFieldTitles t;
-    t[0] = {QStringLiteral("OFFICE"), QStringLiteral("거래처똠")};
-    t[1] = {QStringLiteral("EXT1"), QStringLiteral("예약일")};
-    t[2] = {QStringLiteral("EXTSTR1"), QString()};
-    t[3] = {QStringLiteral("DUTY"), QStringLiteral("직  책")};
-    t[17] = {QStringLiteral("SEEKSTR"), QStringLiteral("18번째는 쓰지 않음")};
+    t[0] = { QStringLiteral("OFFICE"), QStringLiteral("거래처똠") };
+    t[1] = { QStringLiteral("EXT1"), QStringLiteral("예약일") };
+    t[2] = { QStringLiteral("EXTSTR1"), QString() };
+    t[3] = { QStringLiteral("DUTY"), QStringLiteral("직  책") };
+    t[17] = { QStringLiteral("SEEKSTR"), QStringLiteral("18번째는 쓰지 않음") };
     return t;
 }
 
@@ -31,7 +32,8 @@ TEST(FieldTitle, LookupWithFallbackSuffixAndDestination)
     EXPECT_EQ(FieldTitle(t, u"office"), QString()); // names compare exactly
     EXPECT_EQ(FieldTitle(t, u"SEEKSTR", nullptr, {}, u"검색어"), QStringLiteral("검색어")); // slot 18 unused
     // A fallback is cut to 29 bytes without splitting a character, then the suffix follows.
-    EXPECT_EQ(FieldTitle(t, u"X", nullptr, u"!", QString(20, QChar(u'똠'))), QString(14, QChar(u'똠')) + u'!');
+    EXPECT_EQ(
+        FieldTitle(t, u"X", nullptr, u"!", QString(20, QChar(u'똠'))), QString(14, QChar(u'똠')) + u'!');
 }
 
 TEST(FieldTitle, SetChangesOnlyANamedEntry)
@@ -53,12 +55,12 @@ TEST(FieldTitle, ApplyRecaptionsGridColumns)
         QString expected;
     };
     const Column columns[] = {
-        {"NAME", QStringLiteral("이름"), QStringLiteral("이름")},         // no title: kept
-        {"OFFICE", QStringLiteral("회사"), QStringLiteral("거래처똠")},  // titled
-        {"EXTSTR3", QStringLiteral("메모"), QString()},                  // user field without title
-        {"EXTSTR1", QStringLiteral("문자1"), QString()},                 // user field with an empty title
-        {"EXT1", QString(), QString()},                                  // hidden caption stays empty
-        {"DUTY", QStringLiteral("직위"), QStringLiteral("직위")},        // left alone
+        { "NAME", QStringLiteral("이름"), QStringLiteral("이름") }, // no title: kept
+        { "OFFICE", QStringLiteral("회사"), QStringLiteral("거래처똠") }, // titled
+        { "EXTSTR3", QStringLiteral("메모"), QString() }, // user field without title
+        { "EXTSTR1", QStringLiteral("문자1"), QString() }, // user field with an empty title
+        { "EXT1", QString(), QString() }, // hidden caption stays empty
+        { "DUTY", QStringLiteral("직위"), QStringLiteral("직위") }, // left alone
     };
     QStandardItemModel model(1, int(std::size(columns)));
     for (int c = 0; c < model.columnCount(); ++c) {

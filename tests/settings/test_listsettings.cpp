@@ -34,9 +34,9 @@ TEST(ListLayout, PanelHeightsBelowTwoHundredReadAsTwoHundred)
         int list;
         int cti;
     } cases[] = {
-        {"list_pnbottom_height=150\r\ncti_pnbottom_height=250\r\n", 200, 250},
-        {"list_pnbottom_height=250\r\ncti_pnbottom_height=-5\r\n", 250, 200},
-        {"list_pnbottom_height=abc\r\ncti_pnbottom_height=200\r\n", 200, 200},
+        { "list_pnbottom_height=150\r\ncti_pnbottom_height=250\r\n", 200, 250 },
+        { "list_pnbottom_height=250\r\ncti_pnbottom_height=-5\r\n", 250, 200 },
+        { "list_pnbottom_height=abc\r\ncti_pnbottom_height=200\r\n", 200, 200 },
     };
     for (const auto &c : cases) {
         root.write("system/address.ini", QByteArray("[USER_INFO]\r\nlist_photo_width=90\r\n") + c.stored);
@@ -51,7 +51,8 @@ TEST(ListLayout, PanelHeightsBelowTwoHundredReadAsTwoHundred)
 TEST(ListLayout, RoundTripWritesTwelveKeysInOrderAndKeepsOthers)
 {
     ScratchRoot root;
-    root.write("system/address.ini", "[USER_INFO]\r\nname=\x8C\x63\r\nlist_fixed_col=1\r\n[OTHER]\r\nx=1\r\n"); // 똠
+    root.write(
+        "system/address.ini", "[USER_INFO]\r\nname=\x8C\x63\r\nlist_fixed_col=1\r\n[OTHER]\r\nx=1\r\n"); // 똠
     const TSettingsContext ctx = MakeContext(root);
     TListLayout l;
     LoadListLayout(l, ctx, 1920);
@@ -63,9 +64,9 @@ TEST(ListLayout, RoundTripWritesTwelveKeysInOrderAndKeepsOthers)
     const QByteArray file = root.read("system/address.ini");
     EXPECT_TRUE(file.startsWith("[USER_INFO]\r\nname=\x8C\x63\r\nlist_fixed_col=1\r\n"));
     EXPECT_TRUE(file.contains("[OTHER]\r\nx=1\r\n"));
-    const char *order[] = {"list_starting_maxlist", "list_pnbottom_height", "list_photo_width",
-                           "cti_pnbottom_height", "list_pc_mode", "list_sort_mode", "working_photo_path",
-                           "cti_sort_desc", "memo_sort_desc", "cash_sort_desc", "zipcode_seekmode"};
+    const char *order[] = { "list_starting_maxlist", "list_pnbottom_height", "list_photo_width",
+        "cti_pnbottom_height", "list_pc_mode", "list_sort_mode", "working_photo_path", "cti_sort_desc",
+        "memo_sort_desc", "cash_sort_desc", "zipcode_seekmode" };
     qsizetype at = 0;
     for (const char *key : order) {
         const qsizetype next = file.indexOf(QByteArray(QByteArray("\r\n") + key + '='));
@@ -116,7 +117,8 @@ TEST(PhotoPathAndGraphReport, DefaultsRoundTripAndWidths)
     g.graph_addr_start = QStringLiteral("12345"); // the field holds 3 bytes
     ASSERT_TRUE(SavePhotoPathInfo(p, ctx));
     ASSERT_TRUE(SaveGraphReportInfo(g, ctx));
-    EXPECT_TRUE(root.read("system/address.ini").contains("[GRAPH_REPORT_INFO]\r\ngraph_addr_start=123\r\ngraph_addr_gugan=2\r\n"));
+    EXPECT_TRUE(root.read("system/address.ini")
+                    .contains("[GRAPH_REPORT_INFO]\r\ngraph_addr_start=123\r\ngraph_addr_gugan=2\r\n"));
     TPhotoPathInfo p2;
     TGraphReportInfo g2;
     LoadPhotoPathInfo(p2, ctx);

@@ -4,6 +4,8 @@
 // settings of GRID_FONT, the column files ("griddata.fini", "gridctilog.fini"),
 // the sort order of a grid and the sort mark in its column titles.
 
+#include "unFieldTitle.h" // kFieldNameRole: the header role naming a column's field
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,6 +68,7 @@ inline constexpr char kGridFontSection[] = "GRID_FONT";
 TGridLook ReadGridLook(const TIniFile &ini);
 
 // ---- Column files -------------------------------------------------------
+
 
 struct TGridColumnEntry {
     QString position;

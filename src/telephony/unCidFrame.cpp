@@ -62,8 +62,8 @@ TCidFrame WidenSerialFrame(QByteArrayView cut, const QDateTime &received)
         }
         return cut.sliced(from, std::min(width, end - from));
     };
-    frame.setLine(cut.size() > 1 ? cut.at(1) : ' ');
-    frame.setCommand(cut.size() > 2 ? cut.at(2) : ' ');
+    frame.setLine(end > 1 ? cut.at(1) : ' ');
+    frame.setCommand(end > 2 ? cut.at(2) : ' ');
     if (cut.size() == kShortSerialFrameSize) {
         frame.setRaw(cidf::Time, received.toString(QStringLiteral("MMddhhmm")).toLatin1(), ' ');
         frame.setRaw(cidf::Number, span(3, 18), ' ');

@@ -343,6 +343,7 @@ void Database::detach() noexcept
     m_state->endTransactions();
     m_state->releaseAttachment(!m_state->lost);
     m_state->lost = false;
+    ++m_state->epoch; // statements prepared on the closed connection prepare again
 }
 
 void Database::drop()

@@ -1,5 +1,6 @@
 #include "dbEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +74,8 @@ namespace
             return true;
         }
         QDir().mkpath(QFileInfo(target).absolutePath());
-        const QString temp = target + QStringLiteral(".new");
+        // Two programs starting at once each copy under a name of their own.
+    const QString temp = target + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
         QFile::remove(temp);
         if (!QFile::copy(source.filePath(), temp)) {
             return false;

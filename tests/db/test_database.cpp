@@ -142,6 +142,8 @@ TEST_P(DatabaseTest, WrongParameterCountAndBadSqlAreErrorsNotCrashes)
     } catch (const db::Error &e) {
         EXPECT_EQ(e.sqlCode(), -104) << e.what();
     }
+    // A select's own transaction is never committed: it cannot be a write one.
+    EXPECT_THROW(db().select(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, db::TxMode::Write), db::Error);
     db::Database closed;
     EXPECT_THROW(closed.execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), db::Error);
 }

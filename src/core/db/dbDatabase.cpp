@@ -403,6 +403,9 @@ qint64 Database::execute(const QString &sql, const Params &params)
 
 Cursor Database::select(const QString &sql, const Params &params, TxMode mode)
 {
+    if (mode == TxMode::Write) {
+        detail::raiseUsage(QStringLiteral("select runs read-only; write in a transaction"), sql);
+    }
     Transaction tx(*this, mode);
     auto st = detail::prepareStatement(m_state, sql, tx.state()->handle(sql));
     auto cursor = detail::openCursor(st, tx.state(), params);

@@ -102,7 +102,9 @@ public:
     // One statement in a short write transaction of its own, committed at
     // once (rolled back on error): the scratch query. Returns the rows changed.
     qint64 execute(const QString &sql, const Params &params = {});
-    // A cursor in a read-only transaction of its own, ended with the cursor.
+    // A cursor in a read-only transaction of its own (ReadOnly or Snapshot),
+    // ended with the cursor; TxMode::Write is refused, since that transaction
+    // is never committed (write through execute() or a Transaction).
     Cursor select(const QString &sql, const Params &params = {}, TxMode mode = TxMode::ReadOnly);
     // The first column of the first row, null when there is no row.
     QVariant selectValue(const QString &sql, const Params &params = {});

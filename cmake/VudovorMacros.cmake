@@ -49,8 +49,9 @@ function(vudovor_add_test name)
   vudovor_target_defaults(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE vudovor_testsupport ${ARG_LINKS})
+  # VUDOVOR_SOURCE_DIR and VUDOVOR_BIN_DIR are exported by the test main (a
+  # list-valued ENVIRONMENT does not survive test discovery).
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VUDOVOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VUDOVOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-               TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

@@ -5,8 +5,15 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (qEnvironmentVariableIsEmpty("VUDOVOR_SOURCE_DIR")) {
+        qputenv("VUDOVOR_SOURCE_DIR", VUDOVOR_TEST_SOURCE_DIR);
+    }
+    if (qEnvironmentVariableIsEmpty("VUDOVOR_BIN_DIR")) {
+        qputenv("VUDOVOR_BIN_DIR", VUDOVOR_TEST_BIN_DIR);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -106,7 +106,10 @@ TEST_P(CursorTableModelTest, ColumnTitlesAndNames)
 
 TEST_P(CursorTableModelTest, ABadQueryLeavesAnEmptyModelAndAnError)
 {
+    fill(2);
     db::CursorTableModel model;
+    model.setQuery(db(), QStringLiteral("SELECT OID, NAME FROM T"));
+    ASSERT_EQ(model.rowCount(), 2);
     EXPECT_THROW(model.setQuery(db(), QStringLiteral("SELECT * FROM NO_SUCH_TABLE")), db::Error);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);

@@ -19,24 +19,32 @@ void CursorTableModel::setQuery(const Database &db, const QString &sql, const Pa
     m_db = db;
     m_sql = sql;
     m_params = params;
-    beginResetModel();
-    try {
-        open();
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-    queryReset();
+    reopen();
     fetchBlock();
     if (m_lastError) {
         throw *m_lastError;
     }
 }
 
+void CursorTableModel::reopen()
+{
+    beginResetModel();
+    try {
+        open();
+    } catch (...) {
+        // A failed query leaves an empty model, and the row set its browse state.
+        endResetModel();
+        queryReset();
+        throw;
+    }
+    endResetModel();
+    queryReset();
+}
+
 void CursorTableModel::open()
 {
     m_cursor = Cursor();
+    m_names.clear();
     m_blocks.clear();
     m_slots.clear();
     m_held.clear();
@@ -57,15 +65,7 @@ int CursorTableModel::refresh(const QString &keepKey)
         return -1;
     }
     const int before = std::max(m_rawRows, 1);
-    beginResetModel();
-    try {
-        open();
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-    queryReset();
+    reopen();
     int found = -1;
     while (fetchBlock()) {
         if (!keepKey.isEmpty()) {

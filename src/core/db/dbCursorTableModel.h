@@ -104,6 +104,7 @@ protected:
 
 private:
     void open();
+    void reopen();
     Row rawRow(int raw) const;
 
     Database m_db;

@@ -1,0 +1,403 @@
+#include "unRestructure.h"
+
+#include "unCodepage.h"
+#include "unSchema.h"
+#include "unSqlScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSchema)
+
+const TBuiltinFieldTitle kBuiltinFieldTitles[16] = {
+    {"IPIN", "고유 No."},     {"NAMECODE", "관리 No."}, {"CONCERN1", "관계"},  {"CONCERN2", "관계2"},
+    {"SEEKSTR", "검색어"},    {"OFFICE", "회사명"},     {"BRANCH", "부  서"},  {"DUTY", "직  책"},
+    {"UPMOO", "담당업무"},    {"EXT1", "예약일"},       {"EXT2", "..."},       {"EXTSTR1", "..."},
+    {"EXTSTR2", "..."},       {"EXTSTR3", "..."},       {"EXTSTR4", "..."},    {"EXTSTR5", "..."},
+};
+
+namespace {
+
+// A name under `folder` whose case may differ from `name`: the existing entry
+// when there is one, else `name` as given.
+QString childCaseBlind(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (dir.exists(name)) {
+        return dir.filePath(name);
+    }
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            return dir.filePath(entry);
+        }
+    }
+    return dir.filePath(name);
+}
+
+bool connectDatabase(db::Database &db, const TRestructureOptions &options)
+{
+    if (options.connect) {
+        return options.connect() && db.isAttached();
+    }
+    return db.isAttached();
+}
+
+// One run of the upgrade: every statement goes through here, so the run
+// knows whether anything failed in a way it did not expect.
+class TUpgradeRun {
+public:
+    explicit TUpgradeRun(db::Database &db) : m_db(db) {}
+
+    bool lost() const { return m_total.lost; }
+    const TSqlTally &total() const { return m_total; }
+
+    TSqlTally alter(const char *table, const char *clause)
+    {
+        return keep(AlterAllTables(m_db, QLatin1String(table), QLatin1String(clause)));
+    }
+
+    // Several clauses as one ALTER TABLE statement. When it fails because one
+    // of its columns already exists, each clause is tried alone, so a table
+    // that has some of the columns still gains the others.
+    TSqlTally alter(const char *table, std::initializer_list<const char *> clauses)
+    {
+        QStringList parts;
+        for (const char *c : clauses) {
+            parts << QLatin1String(c);
+        }
+        TSqlTally whole = AlterAllTables(m_db, QLatin1String(table), parts.join(QStringLiteral(", \n")));
+        if (whole.expected == 0 || whole.lost) {
+            return keep(whole);
+        }
+        TSqlTally each;
+        for (const QString &part : std::as_const(parts)) {
+            each.add(AlterAllTables(m_db, QLatin1String(table), part));
+        }
+        return keep(each);
+    }
+
+    TSqlTally index(const char *table, const char *column)
+    {
+        return keep(IndexAllTables(m_db, QLatin1String(table), QLatin1String(column)));
+    }
+
+    TSqlTally exec(const QString &sql, const db::Params &params = {})
+    {
+        TSqlTally t;
+        if (m_db.isAttached()) {
+            t.add(RunUpgradeSql(m_db, sql, params));
+        }
+        return keep(t);
+    }
+
+    void renumberAddrInfo()
+    {
+        if (!RenumberAddrInfo(m_db)) {
+            m_total.add(m_db.isAttached() ? TSqlOutcome::Failed : TSqlOutcome::Lost);
+        }
+    }
+
+    void runSteps();
+
+private:
+    TSqlTally keep(const TSqlTally &t)
+    {
+        m_total.add(t);
+        return t;
+    }
+
+    void userInfoColumns();
+    void callLogColumns();
+    void fieldTitles();
+    void newTables();
+    void baseObjects();
+
+    db::Database &m_db;
+    TSqlTally m_total;
+};
+
+void TUpgradeRun::userInfoColumns()
+{
+    alter("USERINFO", "ADD RESIGN     CHAR(6)  DEFAULT ''  ");
+    alter("USERINFO", "ADD KPHONE     CHAR(20) DEFAULT ''  ");
+    alter("USERINFO", "ADD ISCTIADMIN CHAR(1)  DEFAULT 'F' ");
+    alter("USERINFO", "ADD ISCID      CHAR(1)  DEFAULT 'T' ");
+    alter("USERINFO", "ADD ISREC      CHAR(1)  DEFAULT 'F' ");
+    alter("USERINFO", "ADD ISRECREAD  CHAR(1)  DEFAULT 'F' ");
+    alter("USERINFO", "ADD ISRECDEL   CHAR(1)  DEFAULT 'F' ");
+    alter("USERINFO", "ADD ISMANAGER  CHAR(1)  DEFAULT 'T' ");
+    alter("USERINFO", "ADD ISSALES    CHAR(1)  DEFAULT 'T' ");
+    alter("USERINFO", "ADD ISAS       CHAR(1)  DEFAULT 'T' ");
+    alter("USERINFO", "ADD ACCESSMOD  CHAR(3)  DEFAULT '0' ");
+    alter("USERINFO", "ADD HIDDENSHOW CHAR(1)  DEFAULT 'F' ");
+    alter("USERINFO", "ADD DOC        CHAR(80) DEFAULT ''  ");
+}
+
+void TUpgradeRun::callLogColumns()
+{
+    alter("cti", {"ALTER CALLERSID TYPE CHAR(70) CHARACTER SET NONE", "ALTER CALLEESID TYPE CHAR(70) CHARACTER SET NONE "});
+    alter("cti", "ADD STATE    CHAR(10) DEFAULT ''");
+    alter("cti", "ADD CHANNEL CHAR(2)  DEFAULT '' ");
+    alter("cti", {"ADD USERNAME CHAR(20) DEFAULT ''", "ADD CALLER CHAR(18) DEFAULT ''", "ADD CALLEE CHAR(18) DEFAULT ''",
+                  "ADD CALLERSID CHAR(70) DEFAULT ''", "ADD CALLEESID CHAR(70) DEFAULT ''",
+                  "ADD RECFILE CHAR(50) DEFAULT ''"});
+    alter("cti", "ADD USERNAME    CHAR(20) DEFAULT '' ");
+    alter("cti", {"ADD CALLERCHANNEL CHAR(40) DEFAULT ''", "ADD CALLEECHANNEL CHAR(40) DEFAULT ''"});
+    alter("cti", {"ADD MEMO1 BLOB SUB_TYPE 1 SEGMENT SIZE 40", "ADD MEMO2 BLOB SUB_TYPE 1 SEGMENT SIZE 40",
+                  "ADD TRUNKNUM CHAR(18) DEFAULT ''"});
+    const TSqlTally as = alter(
+        "cti", {"ADD ASSTATE CHAR(20) DEFAULT ''", "ADD ASGCODE CHAR(20) DEFAULT ''", "ADD ASGGUBUN CHAR(30) DEFAULT ''",
+                "ADD ASGNAME CHAR(60) DEFAULT ''", "ADD ASGSIZE CHAR(40) DEFAULT ''", "ADD ASBUYDATE CHAR(10) DEFAULT ''",
+                "ADD ASYEARS INTEGER DEFAULT 2", "ADD ASDDNAME CHAR(20) DEFAULT ''", "ADD ASPDATETIME CHAR(20) DEFAULT ''",
+                "ADD ASDATETIME CHAR(20) DEFAULT ''", "ADD ASMONEY INTEGER DEFAULT 0", "ADD ASINMONEY INTEGER DEFAULT 0",
+                "ADD ASMISOOMONEY INTEGER DEFAULT 0"});
+    if (as.anyDone()) {
+        index("cti", "ASSTATE");
+        index("cti", "ASDDNAME");
+        index("cti", "ASPDATETIME");
+    }
+}
+
+void TUpgradeRun::fieldTitles()
+{
+    if (exec(QStringLiteral("UPDATE ADDRINFO SET FSIZE = 30 WHERE FNAME = 'CONCERN1'")).anyDone()) {
+        exec(QStringLiteral("UPDATE ADDRINFO SET FSIZE = 40 WHERE FNAME = 'CONCERN2'"));
+    }
+    if (alter("ADDRINFO", {"ADD SORTNO     INTEGER  DEFAULT  1", "ADD ISSHOW     CHAR(1)  DEFAULT 'T'  "}).anyDone()) {
+        renumberAddrInfo();
+    }
+    if (alter("ADDRINFO", {"ADD FTITLE  CHAR(40) DEFAULT ''", "ADD ISTITLE CHAR(1)  DEFAULT 'F' "}).anyDone()) {
+        // Rows that were there before ISTITLE read NULL, not its default.
+        for (const TBuiltinFieldTitle &t : kBuiltinFieldTitles) {
+            exec(QStringLiteral("UPDATE ADDRINFO SET ftitle = ?, istitle= 'T' WHERE fname = ? AND "
+                                "( istitle = 'F' OR istitle IS NULL )"),
+                 {QString::fromUtf8(t.title), QLatin1String(t.fieldName)});
+        }
+    }
+}
+
+void TUpgradeRun::newTables()
+{
+    exec(QStringLiteral("CREATE TABLE SPECDAY ( \n"
+                        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', \n"
+                        "OFFICEID CHAR(20) DEFAULT '', SPECDATE CHAR(5) DEFAULT '', TITLE CHAR(40) DEFAULT '', \n"
+                        "BIGO CHAR(80) DEFAULT '', ISMOON CHAR(1) DEFAULT 'F', ISOFF CHAR(1) DEFAULT 'T' )"));
+    const TSqlTally dailyDoc = exec(QStringLiteral(
+        "CREATE TABLE DAILYDOC ( \n"
+        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', USERNAME CHAR(40) DEFAULT '', \n"
+        "OFFICEID CHAR(20) DEFAULT '', READONLY CHAR(1) DEFAULT 'F', TITLE CHAR(80) DEFAULT '', \n"
+        "STATE CHAR(10) DEFAULT '', WORKDOC BLOB SUB_TYPE 1 SEGMENT SIZE 40, \n"
+        "NEXTDOC BLOB SUB_TYPE 1 SEGMENT SIZE 40, CHKDOC BLOB SUB_TYPE 1 SEGMENT SIZE 40, \n"
+        "WDATE CHAR(10) DEFAULT '', WTIME CHAR(8) DEFAULT '', EDATE CHAR(10) DEFAULT '', \n"
+        "ETIME CHAR(8) DEFAULT '', CHKNAME CHAR(40) DEFAULT '', CHKDATE CHAR(10) DEFAULT '', \n"
+        "CHKTIME CHAR(8) DEFAULT '' )"));
+    if (dailyDoc.anyDone()) {
+        exec(QStringLiteral("CREATE INDEX DAILYDOC_EDATE ON DAILYDOC (EDATE)"));
+        exec(QStringLiteral("CREATE INDEX DAILYDOC_USERNAME ON DAILYDOC (USERNAME)"));
+        exec(QStringLiteral("CREATE INDEX DAILYDOC_WDATE ON DAILYDOC (WDATE)"));
+    }
+    exec(QStringLiteral("CREATE TABLE PHONELIST ( \n"
+                        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', \n"
+                        "OFFICEID CHAR(20) DEFAULT '', PHONENUM CHAR(20) DEFAULT '', STATUS INTEGER DEFAULT 1, \n"
+                        "TITLE CHAR(60) DEFAULT '', DOC CHAR(60) DEFAULT '', ACTIONPHONES CHAR(40) DEFAULT '*' )"));
+}
+
+// The generator of the record keys and the indexes of the base schema, so an
+// older database gains the ones the caller lookup and the lists rely on (an
+// index of the same name is kept).
+void TUpgradeRun::baseObjects()
+{
+    const QStringList statements = SplitSqlStatements(ResourceScript(QStringLiteral("addrdb_schema.sql")));
+    for (const QString &sql : statements) {
+        const QString head = sql.simplified().toUpper();
+        if (head.startsWith(QLatin1String("CREATE SEQUENCE")) || head.startsWith(QLatin1String("CREATE INDEX"))
+            || head.startsWith(QLatin1String("CREATE DESCENDING INDEX"))) {
+            exec(sql);
+            if (lost()) {
+                return;
+            }
+        }
+    }
+}
+
+void TUpgradeRun::runSteps()
+{
+    alter("ITEMS", "ADD USERNAME   CHAR(20) DEFAULT ''");
+    userInfoColumns();
+    alter("*", "ADD SOSOCK CHAR(20) DEFAULT '' ");
+    alter("*", "ADD DDID   CHAR(20) DEFAULT '' ");
+    alter("*", "ADD DDNAME CHAR(20) DEFAULT '' ");
+    alter("*", "ALTER OFFICE   TYPE CHAR(40) ");
+    alter("*", "ALTER BRANCH   TYPE CHAR(30) ");
+    alter("*", "ALTER CONCERN1 TYPE CHAR(30) ");
+    alter("*", "ALTER CONCERN2 TYPE CHAR(40) ");
+    index("*", "SOSOCK");
+    index("*", "DDNAME");
+    alter("cti", "ALTER CALLERCHANNEL TYPE CHAR(70) CHARACTER SET NONE ");
+    alter("cti", "ALTER CALLEECHANNEL TYPE CHAR(70) CHARACTER SET NONE ");
+    alter("cti", "ADD CALLIDX INTEGER DEFAULT 0");
+    index("cti", "CALLIDX");
+    alter("cti", "ADD PDATETIME CHAR(20) DEFAULT ''");
+    index("cti", "PDATETIME");
+    alter("cti", "ADD PNAME CHAR(20) DEFAULT ''");
+    alter("DAILY", "ADD STATE CHAR(10) DEFAULT ''");
+    index("DAILY", "STATE");
+    alter("DAILYDOC", "ADD STATE CHAR(10) DEFAULT ''");
+    index("DAILYDOC", "STATE");
+    if (lost()) {
+        return;
+    }
+
+    exec(QStringLiteral("UPDATE USERINFO SET RESIGN = '' \nWHERE RESIGN is NULL "));
+    alter("FAMILY", "ADD JUMINNO  CHAR(14) DEFAULT '' ");
+    callLogColumns();
+    alter("ITEMS", "ADD EXT1NUM    INTEGER  DEFAULT 0");
+    alter("ITEMS", {"ADD EXT1GUBUN CHAR(20) DEFAULT ''", "ADD EXT1TITLE CHAR(40) DEFAULT ''",
+                    "ADD EXT1DOC CHAR(80) DEFAULT ''"});
+    if (lost()) {
+        return;
+    }
+    fieldTitles();
+    alter("ADDR", "ADD IPIN CHAR(20) DEFAULT '' ");
+    index("ADDR", "IPIN");
+    alter("ADDR", "ADD CONCERNS BLOB SUB_TYPE 1 SEGMENT SIZE 40 ");
+    alter("ADDR", "ADD CASHPOINT FLOAT DEFAULT 0 ");
+    alter("ADDR", "ADD PICPATH CHAR(60) DEFAULT ''  ");
+    newTables();
+    alter("PIC", {"ADD MASK CHAR(10) DEFAULT ''", "ADD SKINV1 INTEGER DEFAULT 0", "ADD SKINV2 INTEGER DEFAULT 0",
+                  "ADD SKINV3 INTEGER DEFAULT 0", "ADD SKINV4 INTEGER DEFAULT 0", "ADD SKINV5 INTEGER DEFAULT 0"});
+    alter("PIC", {"ALTER PICNAME TYPE CHAR(120) CHARACTER SET NONE", "ADD EXTNAME CHAR(5)  DEFAULT ''",
+                  "ADD PASSWD  CHAR(20) DEFAULT ''   "});
+    // Login passwords are kept as password hashes (up to 128 bytes).
+    alter("USERINFO", "ALTER USERPWD TYPE CHAR(128) ");
+    if (lost()) {
+        return;
+    }
+    baseObjects();
+}
+
+// The EXAM column of SMSEXAM, and the old texts copied into it.
+void addSmsExamColumn(TUpgradeRun &run)
+{
+    if (run.alter("SMSEXAM", "ADD EXAM BLOB SUB_TYPE 1 SEGMENT SIZE 40").anyDone()) {
+        // Without the blanks that pad the fixed-width column to 500 characters.
+        run.exec(QStringLiteral("UPDATE SMSEXAM SET EXAM = TRIM(TRAILING FROM DOC) "));
+    }
+}
+
+} // namespace
+
+QString SqlsFolder(const QString &root)
+{
+    return childCaseBlind(childCaseBlind(root, QStringLiteral("system")), QStringLiteral("Sqls"));
+}
+
+bool RunOneTimeSql(db::Database &db, const TRestructureOptions &options)
+{
+    const QString path = childCaseBlind(SqlsFolder(options.root), QLatin1String(kOneTimeSqlFile));
+    if (!QFileInfo::exists(path)) {
+        return false;
+    }
+    if (!connectDatabase(db, options)) {
+        return false;
+    }
+    QFile file(path);
+    TSqlOutcome outcome = TSqlOutcome::Failed;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString sql = cp949::decode(file.readAll());
+        file.close();
+        outcome = RunUpgradeSql(db, sql);
+    } else {
+        qCWarning(lcSchema).noquote() << "cannot read" << path << file.errorString();
+    }
+    if (outcome == TSqlOutcome::Lost) {
+        return true; // not run: the script stays for the next start
+    }
+    if (outcome == TSqlOutcome::Failed) {
+        const QString failed = path + QStringLiteral(".failed");
+        QFile::remove(failed);
+        QFile::rename(path, failed);
+    } else {
+        QFile::remove(path);
+    }
+    return true;
+}
+
+bool RenumberAddrInfo(db::Database &db)
+{
+    QStringList oids;
+    try {
+        db::Cursor c = db.select(QStringLiteral("SELECT * FROM ADDRINFO ORDER BY fdoc"));
+        const int oid = c.indexOf(QStringLiteral("OID"));
+        while (c.next()) {
+            oids << c.row().text(oid);
+        }
+    } catch (const db::Error &e) {
+        qCWarning(lcSchema).noquote() << "reading ADDRINFO failed:" << e.message();
+        return false;
+    }
+    for (int i = 0; i < oids.size(); ++i) {
+        const TSqlOutcome outcome = RunUpgradeSql(
+            db, QStringLiteral("UPDATE ADDRINFO SET sortno = ?, isshow = 'T' WHERE oid = ?"), {i + 1, oids.at(i)});
+        if (outcome != TSqlOutcome::Done) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RestructureDatabase(db::Database &db, const TRestructureOptions &options)
+{
+    const QString marker = QDir(options.root).filePath(options.markerName);
+    if (!QFileInfo::exists(marker)) {
+        return true;
+    }
+    if (!connectDatabase(db, options)) {
+        return false;
+    }
+    const QString checkFile = QDir(options.root).filePath(QLatin1String(kSmsExamCheckFile));
+    TUpgradeRun run(db);
+
+    if (!HasColumn(db, QStringLiteral("SMSEXAM"), QStringLiteral("EXAM"))) {
+        addSmsExamColumn(run);
+    }
+    QFile::remove(checkFile);
+    run.runSteps();
+    if (!run.lost() && QFileInfo::exists(checkFile)) {
+        addSmsExamColumn(run);
+        QFile::remove(checkFile);
+    }
+    if (!run.lost()) {
+        run.alter("ADDRMEMO", "ADD NAME    CHAR(20) DEFAULT ''");
+        const TSqlTally ipin = run.exec(QStringLiteral("UPDATE ADDRINFO SET FDOC = '44)   고유 No.', ISTITLE = 'T', FTITLE = '고유 No.' \n"
+                                " WHERE ( ISTITLE = 'F' OR ISTITLE IS NULL ) AND FNAME = 'IPIN' "));
+        if (ipin.anyDone()) {
+            run.exec(QStringLiteral("UPDATE ADDRINFO SET FDOC = ' 1)   관리 No.', ISTITLE = 'T', FTITLE = '관리 No.' \n"
+                                    " WHERE ( ISTITLE = 'F' OR ISTITLE IS NULL ) AND FNAME = 'NAMECODE' "));
+        }
+    }
+    bool scriptOk = true;
+    if (!run.lost()) {
+        const QString script = childCaseBlind(SqlsFolder(options.root), QLatin1String(kSmsDataSqlFile));
+        scriptOk = !QFileInfo::exists(script) || RunSqlScript(db, script, options.debugLog);
+    }
+
+    const TSqlTally &total = run.total();
+    const bool ok = total.ok() && scriptOk;
+    if (options.disconnect) {
+        options.disconnect();
+    }
+    if (ok) {
+        QFile::remove(marker);
+    } else {
+        qCWarning(lcSchema).noquote() << "schema upgrade incomplete:" << total.failed << "statements failed,"
+                                      << (scriptOk ? "" : "the message-table script failed,")
+                                      << (total.lost ? "the connection was lost," : "") << "the marker stays";
+    }
+    qCInfo(lcSchema).noquote() << "schema upgrade:" << total.done << "changes," << total.expected << "skipped,"
+                               << total.failed << "failed";
+    return ok;
+}

@@ -17,8 +17,10 @@
 //   VARCHAR and text blobs come back exactly as stored.
 // - Parameters are positional ('?'), given as QVariant: QString (code page
 //   949), QByteArray (bytes as they are), integers, double, bool (as 0/1),
-//   QDate, QTime, QDateTime; a null QVariant is SQL NULL. A text given for a
-//   BLOB parameter is written into a new blob.
+//   QDate, QTime, QDateTime; a null QVariant and an invalid date or time are
+//   SQL NULL, an empty QString is ''. A text given for a BLOB parameter is
+//   written into a new blob. (Wrap a QStringBuilder sum in QString(...): a
+//   QVariant cannot hold one.)
 // - Every failure is a db::Error. A lost connection marks the handle lost,
 //   calls the lost-connection handler once, and every later call fails with a
 //   lost-connection error at once until reconnect() succeeds.

@@ -1,0 +1,254 @@
+#include "unListQuery.h"
+
+#include "unCodepage.h"
+#include "unSubfunction.h"
+
+namespace
+{
+
+QString joinOr(const QStringList &columns, const QString &test)
+{
+    QStringList parts;
+    for (const QString &c : columns) {
+        parts << c + test;
+    }
+    return QStringLiteral("(") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+// One test of the quick search: the columns share one value.
+void addTest(SqlCondition &out, const QString &text, const QVariantList &params)
+{
+    if (!out.text.isEmpty()) {
+        out.text += QStringLiteral(" AND ");
+    }
+    out.text += text;
+    out.params += params;
+}
+
+QVariantList repeated(const QString &value, int count)
+{
+    QVariantList out;
+    for (int i = 0; i < count; ++i) {
+        out << value;
+    }
+    return out;
+}
+
+// The syllables outside KS X 1001 come before "가" in code page 949 (leads
+// 0x81..0xA0) or share a lead byte 0xA1..0xC6 with KS X 1001 codes (trails
+// below 0xA1); within that block they follow their code points. The ones of
+// a consonant therefore form one run of codes below lead 0xA1 and one short
+// run per lead byte above, each free of other characters.
+struct CodeRun {
+    QByteArray first;
+    QByteArray last;
+};
+
+bool isExtendedSyllable(const QByteArray &code)
+{
+    if (code.size() != 2) {
+        return false;
+    }
+    const auto lead = static_cast<unsigned char>(code[0]);
+    const auto trail = static_cast<unsigned char>(code[1]);
+    return lead < 0xA1 || trail < 0xA1;
+}
+
+QList<CodeRun> extendedRuns(char16_t from, char16_t to)
+{
+    QList<CodeRun> runs;
+    for (char32_t u = from; u <= to; ++u) {
+        const QByteArray code = cp949::encode(QString(QChar(char16_t(u))));
+        if (!isExtendedSyllable(code)) {
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(code[0]);
+        const bool sameRun = !runs.isEmpty()
+            && (lead < 0xA1 ? static_cast<unsigned char>(runs.last().last[0]) < 0xA1
+                            : runs.last().last[0] == code[0]);
+        if (sameRun) {
+            runs.last().last = code;
+        } else {
+            runs.append({ code, code });
+        }
+    }
+    return runs;
+}
+
+// The first assigned code after `code`: every text beginning with `code`
+// sorts below it.
+QByteArray nextCode(QByteArray code)
+{
+    auto lead = static_cast<unsigned char>(code[0]);
+    auto trail = static_cast<unsigned char>(code[1]);
+    if (trail >= 0xFE) {
+        ++lead;
+        trail = 0x41;
+    } else {
+        ++trail;
+        if (trail >= 0x5B && trail <= 0x60) {
+            trail = 0x61;
+        } else if (trail >= 0x7B && trail <= 0x80) {
+            trail = 0x81;
+        }
+    }
+    code[0] = char(lead);
+    code[1] = char(trail);
+    return code;
+}
+
+} // namespace
+
+int MaxListRowCount(const QString &caption)
+{
+    bool ok = false;
+    const int n = caption.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+TListStatement TListQuery::build(const std::optional<SqlCondition> &condition,
+    const std::optional<QString> &order, int limit, bool applyFilter, const TOwnerScope &user,
+    const TListQueryOptions &options)
+{
+    m_rowLimit = limit;
+    int first = limit > 0 ? limit : 0;
+    if (first == 0 && !options.maxListTab.isEmpty()) {
+        first = MaxListRowCount(options.maxListTab);
+    }
+    m_effectiveLimit = first;
+
+    if (condition) {
+        m_condition = condition->isEmpty() ? SqlCondition {} : *condition;
+    }
+    SqlCondition where = m_condition;
+    if (applyFilter) {
+        where = AccessFilter(user, QStringView(u"ADDR"), where);
+    }
+    m_listed = where;
+
+    if (order && !order->trimmed().isEmpty()) {
+        m_order = order->trimmed();
+    } else if (!order && options.listSortMode == 1 && m_order.isEmpty()) {
+        m_order = QStringLiteral("ORDER BY NAME");
+    }
+
+    QString sql = first > 0 ? QStringLiteral("SELECT FIRST %1 * FROM ADDR").arg(first)
+                            : QStringLiteral("SELECT * FROM ADDR");
+    sql += where.whereClause();
+    if (!m_order.isEmpty()) {
+        sql += m_order;
+        if (options.sortAddOid) {
+            sql += QStringLiteral(", OID");
+        }
+    }
+    return { sql.trimmed(), where.params };
+}
+
+QString ContainsPattern(const QString &text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+SqlCondition QuickSearchCondition(const TQuickSearchInput &in, const TSearchOptions &options)
+{
+    SqlCondition out;
+    if (!in.name.isEmpty()) {
+        if (options.upperAlphabet) {
+            addTest(out, QStringLiteral("(UPPER(NAME) LIKE ? OR UPPER(OFFICE) LIKE ?)"),
+                repeated(ContainsPattern(in.name.toUpper()), 2));
+        } else {
+            addTest(out, QStringLiteral("(NAME LIKE ? OR OFFICE LIKE ?)"), repeated(ContainsPattern(in.name), 2));
+        }
+    }
+    if (!in.namecode.isEmpty()) {
+        addTest(out, QStringLiteral("(UPPER(IPIN) LIKE ? OR UPPER(NAMECODE) LIKE ?)"),
+            repeated(ContainsPattern(in.namecode.toUpper()), 2));
+    }
+    if (!in.user.isEmpty()) {
+        addTest(out, QStringLiteral("DDNAME = ?"), { in.user });
+    }
+    if (!in.sosock.isEmpty()) {
+        addTest(out, QStringLiteral("SOSOCK = ?"), { in.sosock });
+    }
+    if (!in.concern1.isEmpty()) {
+        addTest(out, QStringLiteral("(CONCERN1 LIKE ? OR CONCERNS LIKE ?)"),
+            repeated(ContainsPattern(in.concern1.trimmed()), 2));
+    }
+    if (!in.concern2.isEmpty()) {
+        addTest(out, QStringLiteral("CONCERN2 LIKE ?"), { ContainsPattern(in.concern2) });
+    }
+    if (!in.tel.isEmpty()) {
+        const QString number = FormatPhone(in.tel.trimmed(), options.telAutoform).trimmed();
+        addTest(out,
+            joinOr({ QStringLiteral("HPHONE"), QStringLiteral("TEL1"), QStringLiteral("TEL2"),
+                       QStringLiteral("TEL3"), QStringLiteral("FAX2") },
+                QStringLiteral(" LIKE ?")),
+            repeated(ContainsPattern(number), 5));
+    }
+    if (!in.seekstr.isEmpty()) {
+        addTest(out, QStringLiteral("UPPER(SEEKSTR) LIKE ?"), { ContainsPattern(in.seekstr.toUpper()) });
+    }
+    return out;
+}
+
+const QStringList &IndexTabCaptions()
+{
+    static const QStringList captions = [] {
+        QStringList c { QString::fromUtf16(kAllRowsCaption), QStringLiteral("2000") };
+        c << QString::fromUtf16(u"ㄱ,ㄴ,ㄷ,ㄹ,ㅁ,ㅂ,ㅅ,ㅇ,ㅈ,ㅊ,ㅋ,ㅌ,ㅍ,ㅎ").split(QLatin1Char(','));
+        for (char l = 'A'; l <= 'Z'; ++l) {
+            c << QString(QLatin1Char(l));
+        }
+        c << QStringLiteral("(") << QStringLiteral(" ");
+        return c;
+    }();
+    return captions;
+}
+
+const QStringList &IndexTabKeys()
+{
+    static const QStringList keys = [] {
+        QStringList k { QStringLiteral("ALL"), QStringLiteral("2000") };
+        k << QString::fromUtf16(u"가,나,다,라,마,바,사,아,자,차,카,타,파,하").split(QLatin1Char(','));
+        for (char l = 'A'; l <= 'Z'; ++l) {
+            k << QString(QLatin1Char(l));
+        }
+        k << QStringLiteral("(") << QStringLiteral(" ");
+        return k;
+    }();
+    return keys;
+}
+
+SqlCondition IndexTabCondition(int tab, const QString &field)
+{
+    const QStringList &keys = IndexTabKeys();
+    if (tab <= kTabMaxList || tab >= kTabSearch || !IsSqlIdentifier(field)) {
+        return {};
+    }
+    const QString key = keys.at(tab);
+    const QChar c = key.at(0);
+    if (c >= QLatin1Char('(') && c <= QLatin1Char('Z')) {
+        return { QStringLiteral("(%1 STARTING WITH ? OR %1 STARTING WITH ?)").arg(field), { key.toLower(), key } };
+    }
+    const bool last = key == QString::fromUtf16(u"하");
+    // The syllables of this consonant that only code page 949 has: from the
+    // key up to the next tab's key (or the last syllable).
+    const char16_t from = key.at(0).unicode();
+    const char16_t to = last ? char16_t(0xD7A3) : char16_t(keys.at(tab + 1).at(0).unicode() - 1);
+    SqlCondition out;
+    if (last) {
+        out = { QStringLiteral("%1 >= ?").arg(field), { key } };
+    } else {
+        out = { QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(field), { key, keys.at(tab + 1) } };
+    }
+    const QList<CodeRun> runs = extendedRuns(from, to);
+    if (!runs.isEmpty()) {
+        QStringList parts { out.text };
+        for (const CodeRun &run : runs) {
+            parts << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(field);
+            out.params << run.first << nextCode(run.last);
+        }
+        out.text = QStringLiteral("(") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    }
+    return out;
+}

@@ -185,8 +185,30 @@ void TfrmAddrmain::BuildToolbars()
     banner->setAlignment(Qt::AlignCenter);
     m_actions.insert("pnBanner_batang", m_tbBase->addWidget(banner));
     m_actions.value("pnBanner_batang")->setVisible(false);
-    addToolButton(m_tbBase, "sbMini", "최소화", QStyle::SP_TitleBarMinButton, -1);
-    addToolButton(m_tbBase, "sbClose", "종료", QStyle::SP_DialogCloseButton, -1);
+
+    // Minimise and close sit in the menu bar's corner, so a narrow screen that
+    // folds the toolbar never hides them.
+    auto *corner = new QWidget(menuBar());
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 4, 0);
+    cornerLayout->setSpacing(2);
+    const struct {
+        const char *name;
+        const char16_t *caption;
+        QStyle::StandardPixmap icon;
+    } cornerButtons[] = {{"sbMini", u"최소화", QStyle::SP_TitleBarMinButton},
+                         {"sbClose", u"종료", QStyle::SP_DialogCloseButton}};
+    for (const auto &b : cornerButtons) {
+        QAction *a = addAction(nullptr, QString::fromLatin1(b.name), QString::fromUtf16(b.caption));
+        a->setIcon(style()->standardIcon(b.icon));
+        auto *button = new QToolButton(corner);
+        button->setObjectName(QString::fromLatin1(b.name) + QStringLiteral("Button"));
+        button->setDefaultAction(a);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        cornerLayout->addWidget(button);
+    }
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
 
     addToolBarBreak();
     m_tbSystem = addToolBar(QStringLiteral("tbSystem"));

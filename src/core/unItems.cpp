@@ -2,6 +2,7 @@
 
 #include "unCodepage.h"
 #include "unDbFunctions.h"
+#include "unSessionUser.h"
 
 #include <QDateTime>
 
@@ -232,6 +233,11 @@ int TGubunEditor::moveUp(int index)
 int TGubunEditor::moveDown(int index)
 {
     return swapWith(index, index + 1);
+}
+
+TGubunEditor::User GubunUser(const TSessionUser &user)
+{
+    return {user.ownerScope(), user.isAdmin};
 }
 
 // ---- the relation-group picker ----------------------------------------------

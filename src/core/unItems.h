@@ -121,6 +121,10 @@ private:
     int m_counter = 2;
 };
 
+struct TSessionUser;
+// The editor's view of the logged-in user.
+TGubunEditor::User GubunUser(const TSessionUser &user);
+
 // ---- the relation-group picker ----------------------------------------------
 
 struct TConcernsRequest {

@@ -1,5 +1,7 @@
 #include "unMenuRights.h"
 
+#include "unSessionUser.h"
+
 #include <QStringList>
 
 namespace {
@@ -91,4 +93,13 @@ TMenuRights MenuRightsFor(const TMenuRightsInput &in)
         r.hidden.insert(QStringLiteral("nnTelFormat"));
     }
     return r;
+}
+
+void FillMenuRights(TMenuRightsInput &input, const TSessionUser &user)
+{
+    input.isAdmin = user.isAdmin;
+    input.userId = user.userId;
+    input.share = user.share;
+    input.canUploadExcel = CanUploadExcel(user);
+    input.canChangeManager = CanChangeManager(user);
 }

@@ -34,6 +34,11 @@ struct TMenuRights {
     bool isHidden(const QString &name) const { return hidden.contains(name); }
 };
 
+struct TSessionUser;
+// The logged-in user's part of the input: administrator, id, SHARE and the
+// rights to upload spreadsheets and to change the member of staff in charge.
+void FillMenuRights(TMenuRightsInput &input, const TSessionUser &user);
+
 // The toolbar part: buttons hidden by SHARE (never shown again once hidden),
 // and the first two tool links shown exactly when their path is longer than 9.
 TMenuRights ApplyToolbarRights(const QString &share, const QString &toolLink0, const QString &toolLink1);

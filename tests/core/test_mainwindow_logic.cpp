@@ -2,6 +2,7 @@
 #include "scratchroot.h"
 #include "unBackupReminder.h"
 #include "unMenuRights.h"
+#include "unSessionUser.h"
 #include "unSystemInfo.h"
 #include "unWorkForms.h"
 
@@ -73,6 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{"AdminServerPc", true, "admin", false, 1, "", "DEBUGX", true, true, true, false, true},
         RightsCase{"BuiltinIdNotAdmin", false, "admin", false, 0, "", "", false, false, true, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MenuRights, TakesTheLoggedInUsersRights)
+{
+    TSessionUser user;
+    user.isAdmin = true;
+    user.userId = "admin";
+    user.share = QString(kShareLength, QLatin1Char('1'));
+    user.share[spExcelUpload] = QLatin1Char('0');
+    TMenuRightsInput in;
+    FillMenuRights(in, user);
+    EXPECT_TRUE(in.isAdmin);
+    EXPECT_EQ(in.share, user.share);
+    EXPECT_EQ(in.canUploadExcel, CanUploadExcel(user));
+    EXPECT_EQ(in.canChangeManager, CanChangeManager(user));
+}
 
 TEST(MenuRights, ExcelUploadAndManagerChangeFollowTheirRights)
 {

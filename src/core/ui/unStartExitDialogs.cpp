@@ -1,6 +1,9 @@
 #include "unStartExitDialogs.h"
 
+#include "unPaths.h"
 #include "unSystemInfo.h"
+
+#include <QCoreApplication>
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -196,7 +199,8 @@ TfrmGet_system_info::TfrmGet_system_info(QWidget *owner) : QDialog(owner)
 
 void TfrmGet_system_info::bcmdInfoClick()
 {
-    const TSystemInfoLines lines = SystemInfoLines(busTypeProvider() ? busTypeProvider()() : 0);
+    const int bus = busTypeProvider() ? busTypeProvider()() : DriveBusType(QCoreApplication::applicationFilePath());
+    const TSystemInfoLines lines = SystemInfoLines(bus);
     findChild<QLabel *>(QStringLiteral("Label1"))->setText(lines.system);
     findChild<QLabel *>(QStringLiteral("Label2"))->setText(lines.version);
     findChild<QLabel *>(QStringLiteral("Label3"))->setText(lines.build);

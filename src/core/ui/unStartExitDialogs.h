@@ -50,7 +50,8 @@ class TfrmGet_system_info : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmGet_system_info(QWidget *owner = nullptr);
-    // The bus type of the program's drive (DriveBusType); 0 by default.
+    // Replaces the bus-type query of the program's drive (DriveBusType); an
+    // empty function restores it.
     static void SetBusTypeProvider(std::function<int()> provider);
     void bcmdInfoClick();
     QString labelText(const QString &name) const;

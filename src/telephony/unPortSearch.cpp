@@ -83,6 +83,7 @@ void TPortSearch::tick()
         return;
     }
     const QString port = m_ports.at(m_next++);
+    m_current = port;
     m_reply.clear();
     m_probe.setPortName(port);
     ApplyBoxLineSettings(m_probe);
@@ -110,7 +111,7 @@ void TPortSearch::onReadyRead()
     if (IsAcceptedModel(model, m_accepted)) {
         m_timer.stop();
         m_found = true;
-        m_port = m_probe.portName();
+        m_port = m_current;
         m_model = model;
         m_memory = (model.contains(QLatin1String("224")) || model.contains(QLatin1String("424"))) ? 1 : 0;
         setState(QStringLiteral("장치를 찾았습니다.\n장치 정보: [%1] - %2 ").arg(m_port, model));

@@ -55,6 +55,7 @@ private:
     int m_memory = 0;
     bool m_found = false;
     QString m_port;
+    QString m_current; // as the list names it
     QString m_model;
     QString m_state = QStringLiteral("[ COM 포트 검색 ]을 눌러 주세요 \n... ...");
     QByteArray m_reply;

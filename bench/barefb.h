@@ -1,0 +1,34 @@
+#pragma once
+// The bare query: the same SQL run straight through the Firebird OO API with
+// no layer around it, so each figure of the product can stand beside it.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class BareFb {
+public:
+    BareFb(const QString &database, const QString &user, const QString &password);
+    ~BareFb();
+    BareFb(const BareFb &) = delete;
+    BareFb &operator=(const BareFb &) = delete;
+
+    // Prepares `sql` (text parameters only, given as code-page bytes), opens
+    // it in a read-committed read-only transaction, fetches up to maxRows rows
+    // and closes it. Returns the rows fetched.
+    int fetch(const QByteArray &sql, const QList<QByteArray> &params, int maxRows);
+    // The same, prepared once: run() opens the prepared statement in one
+    // read-only transaction held for the life of this object.
+    int prepare(const QByteArray &sql);
+    int run(int prepared, const QList<QByteArray> &params, int maxRows);
+    // One INSERT with text parameters in a transaction of its own, committed.
+    void insertCommitted(const QByteArray &sql, const QList<QByteArray> &params);
+    // The engine's plan of the statement.
+    QString plan(const QByteArray &sql);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,158 @@
+#include "benchdata.h"
+
+#include "unDbFunctions.h"
+#include "unSchema.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTextStream>
+
+namespace {
+
+const QString kSurnames = QStringLiteral("김이박최정강조윤장임한오서신권황안송류홍똠햏");
+const QString kGiven = QStringLiteral("민서준도윤하지우현수영진호성경미은혜태연똠햏뷁");
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+// A cheap, reproducible spread of numbers.
+quint64 mix(quint64 x)
+{
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// Bulk loading with forced writes on flushes every evicted page; the
+// generator switches them off for the load and on again after.
+void setForcedWrites(const BenchData &data, bool on)
+{
+    QProcess gfix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    env.insert(QStringLiteral("ISC_PASSWORD"), data.password);
+    gfix.setProcessEnvironment(env);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"), on ? QStringLiteral("sync") : QStringLiteral("async"),
+                                        data.database});
+    gfix.waitForFinished(60000);
+}
+
+} // namespace
+
+QString BenchName(qint64 i)
+{
+    const quint64 h = mix(quint64(i) + 1);
+    return QString(kSurnames[int(h % kSurnames.size())]) + kGiven[int((h >> 8) % kGiven.size())]
+           + kGiven[int((h >> 16) % kGiven.size())];
+}
+
+QString BenchPhone(qint64 i)
+{
+    // Unique per customer: 010-AAAA-BBBB from i.
+    return QStringLiteral("010-%1-%2").arg((i / 10000) % 10000, 4, 10, QLatin1Char('0')).arg(i % 10000, 4, 10, QLatin1Char('0'));
+}
+
+void EnsureBenchDatabase(const BenchData &data)
+{
+    db::Database dbh;
+    const db::ConnectParams params{.database = data.database, .password = data.password};
+    bool fresh = false;
+    try {
+        dbh.attach(params);
+    } catch (const db::Error &) {
+        const TSchemaResult made = CreateDatabase(dbh, params);
+        if (!made) {
+            throw db::Error(db::ErrorKind::General, made.message + QLatin1Char(' ') + made.detail);
+        }
+        fresh = true;
+    }
+    const qint64 have = dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR")).toLongLong();
+    const qint64 haveCalls = dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
+    if (!fresh && have == data.customers && haveCalls == data.calls) {
+        // A kept database gains the indexes the schema has gained since.
+        for (const QString &sql : SplitSqlStatements(ResourceScript(QStringLiteral("addrdb_schema.sql")))) {
+            if (sql.simplified().toUpper().contains(QLatin1String("INDEX "))) {
+                try {
+                    dbh.execute(sql);
+                } catch (const db::Error &) {
+                    // already there
+                }
+            }
+        }
+        dbh.detach();
+        return;
+    }
+    dbh.execute(QStringLiteral("DELETE FROM ADDR"));
+    dbh.execute(QStringLiteral("DELETE FROM CTI"));
+    dbh.detach();
+    setForcedWrites(data, false);
+    dbh.attach(params);
+
+    QElapsedTimer t;
+    t.start();
+    const QDateTime base(QDate(2025, 1, 1), QTime(9, 0));
+    {
+        db::Transaction tx(dbh, db::TxMode::Write);
+        db::Statement ins(dbh, QStringLiteral(
+            "INSERT INTO ADDR (OID, NAME, OFFICE, HPHONE, TEL1, TEL2, TEL3, FAX2, WDATE, EDATE, DDNAME, SOSOCK, SELEC) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (qint64 i = 0; i < data.customers; ++i) {
+            const QString phone = BenchPhone(i);
+            // The number sits in one of the five columns, as offices store them.
+            QString cols[5];
+            cols[i % 5] = phone;
+            const QDateTime when = base.addSecs(i);
+            const QString day = when.date().toString(QStringLiteral("yyyy-MM-dd"));
+            ins.execute(tx, {FormatOid(when, i % 1000000), BenchName(i),
+                             QStringLiteral("(주)똠방상사 %1").arg(i % 997), cols[0], cols[1], cols[2], cols[3],
+                             cols[4], day, day, QStringLiteral("담당%1").arg(i % 20), QStringLiteral("팀%1").arg(i % 5),
+                             QString()});
+            if (i % 50000 == 49999) {
+                tx.commitRetaining();
+                err() << "  customers " << (i + 1) << Qt::endl;
+            }
+        }
+        tx.commit();
+    }
+    {
+        db::Transaction tx(dbh, db::TxMode::Write);
+        db::Statement ins(dbh, QStringLiteral(
+            "INSERT INTO CTI (OID, NAME, TELNO, ADDROID, CSTIME, CETIME, CTIMES, STATE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QDateTime callBase(QDate(2025, 1, 1), QTime(0, 0));
+        for (qint64 i = 0; i < data.calls; ++i) {
+            const qint64 c = qint64(mix(quint64(i)) % quint64(qMax<qint64>(1, data.customers)));
+            // Calls spread over a year, one about every 30 seconds.
+            const QDateTime start = callBase.addSecs(i * 31);
+            const QString st = start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            ins.execute(tx, {FormatOid(start, (i + 500000) % 1000000), BenchName(c), BenchPhone(c),
+                             FormatOid(base.addSecs(c), c % 1000000), st,
+                             start.addSecs(75).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), 75.0,
+                             QStringLiteral("통화")});
+            if (i % 50000 == 49999) {
+                tx.commitRetaining();
+                err() << "  calls " << (i + 1) << Qt::endl;
+            }
+        }
+        tx.commit();
+    }
+    // Fresh index statistics, so the optimiser sees the real spread.
+    QStringList names;
+    for (db::Cursor c = dbh.select(QStringLiteral(
+             "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME IN ('ADDR', 'CTI')"));
+         c.next();) {
+        names << c.row().text(0);
+    }
+    for (const QString &n : names) {
+        dbh.execute(QStringLiteral("SET STATISTICS INDEX ") + n);
+    }
+    err() << "  generated in " << t.elapsed() / 1000.0 << " s" << Qt::endl;
+    dbh.detach();
+    setForcedWrites(data, true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Generated customers and calls for the benchmarks: Korean names (with
+// syllables that exist only in code page 949), formatted phone numbers spread
+// over the five phone columns, and call rows over a year.
+
+#include "dbDatabase.h"
+
+#include <QString>
+
+struct BenchData {
+    QString database;  // connection text
+    QString password;
+    qint64 customers = 0;
+    qint64 calls = 0;
+};
+
+// The phone number of generated customer i, in its stored (formatted) form.
+QString BenchPhone(qint64 i);
+// The customer name of generated customer i.
+QString BenchName(qint64 i);
+
+// Makes (or reuses, when it already holds the counts asked for) a database
+// with the base schema and the generated rows. Prints progress to stderr.
+void EnsureBenchDatabase(const BenchData &data);

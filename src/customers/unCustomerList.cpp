@@ -1,0 +1,406 @@
+#include "unCustomerList.h"
+
+#include "unSubfunction.h"
+
+namespace
+{
+
+const QString kTable = QStringLiteral("ADDR");
+
+QString text(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+} // namespace
+
+// ---- TListRowSet ---------------------------------------------------------------
+
+int TListRowSet::columnCount(const QModelIndex &parent) const
+{
+    const int n = db::RowSet::columnCount(parent);
+    return parent.isValid() || n == 0 ? n : n + 1;
+}
+
+QVariant TListRowSet::data(const QModelIndex &index, int role) const
+{
+    if (isMaskColumn(index.column())) {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) {
+            return {};
+        }
+        return MaskResidentNumber(text(index.row(), columnIndex(QStringLiteral("JUMINNO"))), m_hiddenShow);
+    }
+    return db::RowSet::data(index, role);
+}
+
+QVariant TListRowSet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (role == kFieldNameRole) {
+            return isMaskColumn(section) ? maskColumnName() : columnName(section);
+        }
+        if (isMaskColumn(section)) {
+            return role == Qt::DisplayRole ? QVariant(QStringLiteral("주민No")) : QVariant();
+        }
+    }
+    return db::RowSet::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TListRowSet::flags(const QModelIndex &index) const
+{
+    if (isMaskColumn(index.column())) {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+    return db::RowSet::flags(index);
+}
+
+bool TListRowSet::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    return isMaskColumn(index.column()) ? false : db::RowSet::setData(index, value, role);
+}
+
+// ---- TCustomerList -----------------------------------------------------------------
+
+TCustomerList::TCustomerList(
+    TDbContext ctx, TCustomerListSettings settings, TNewCustomerCarry &carry, QObject *parent)
+    : QObject(parent)
+    , m_ctx(std::move(ctx))
+    , m_settings(std::move(settings))
+    , m_carry(carry)
+    , m_rows(std::make_unique<TListRowSet>())
+{
+    m_rows->setTable(kTable);
+    setSettings(m_settings);
+    installHooks();
+}
+
+TCustomerList::~TCustomerList() = default;
+
+void TCustomerList::setSettings(const TCustomerListSettings &settings)
+{
+    m_settings = settings;
+    m_rows->setHiddenShow(settings.hiddenShow);
+    db::UpdateKinds kinds;
+    if (m_ctx.user.writeOk) {
+        kinds |= db::UpdateKind::Modify | db::UpdateKind::Insert;
+    }
+    if (m_ctx.user.deleteOk) {
+        kinds |= db::UpdateKind::Delete;
+    }
+    m_rows->setUpdateKinds(kinds);
+}
+
+void TCustomerList::installHooks()
+{
+    db::RowSetHooks &h = m_rows->hooks();
+    h.newRecord = [this](db::RowSet &rows) { onNewRecord(rows); };
+    h.beforePost = [this](db::RowSet &rows) { return onBeforePost(rows); };
+    h.afterPost = [this](db::RowSet &rows) {
+        if (m_linkCalls) {
+            m_linkCalls(rows.fieldText(QStringLiteral("OID")), rows.fieldText(QStringLiteral("NAME")),
+                rows.fieldText(QStringLiteral("OFFICE")), rows.fieldText(QStringLiteral("CONCERN1")),
+                rows.fieldText(QStringLiteral("CONCERN2")),
+                { rows.fieldText(QStringLiteral("HPHONE")), rows.fieldText(QStringLiteral("TEL1")),
+                    rows.fieldText(QStringLiteral("TEL2")), rows.fieldText(QStringLiteral("TEL3")), QString() });
+        }
+        afterWrite();
+    };
+    h.afterDelete = [this](db::RowSet &) { afterWrite(); };
+}
+
+void TCustomerList::onNewRecord(db::RowSet &rows)
+{
+    QString oid;
+    try {
+        oid = NewOid(m_ctx.db, now());
+    } catch (const db::Error &) {
+        // Without the generator (a lost connection) the post fails anyway;
+        // the key still has the product's form.
+        oid = FormatOid(now(), 0);
+    }
+    rows.setField(QStringLiteral("OID"), oid);
+    const bool own = m_settings.ddnameAutoadd;
+    rows.setField(QStringLiteral("DDID"), own ? m_settings.userDdid : QString());
+    rows.setField(QStringLiteral("DDNAME"), own ? m_ctx.user.name : QString());
+    rows.setField(QStringLiteral("SOSOCK"), own ? m_ctx.user.team : QString());
+    for (const char *column : { "PICTURE", "EXTSTR1", "EXTSTR2", "EXTSTR3", "EXTSTR4", "EXTSTR5", "EXT1", "EXT2" }) {
+        rows.setField(QLatin1String(column), QString());
+    }
+    rows.setField(QStringLiteral("EXT1M"), 0);
+    rows.setField(QStringLiteral("EXT2M"), 0);
+}
+
+bool TCustomerList::onBeforePost(db::RowSet &rows)
+{
+    rows.setField(QStringLiteral("OFFICEID"), m_ctx.user.officeId);
+    rows.setField(QStringLiteral("USERID"), m_ctx.user.userId);
+    rows.setField(QStringLiteral("USERLV"), QStringLiteral("5"));
+    const bool home = !rows.fieldText(QStringLiteral("ADD11")).trimmed().isEmpty();
+    const bool work = !rows.fieldText(QStringLiteral("ADD21")).trimmed().isEmpty();
+    const QString mailTo = rows.fieldText(QStringLiteral("PRN_ADR")).trimmed();
+    if (!home && !work) {
+        rows.setField(QStringLiteral("PRN_ADR"), QStringLiteral("No"));
+    } else if (!home && mailTo == QStringLiteral("집")) {
+        rows.setField(QStringLiteral("PRN_ADR"), QStringLiteral("직장"));
+    } else if (!work && mailTo == QStringLiteral("직장")) {
+        rows.setField(QStringLiteral("PRN_ADR"), QStringLiteral("집"));
+    }
+    return true;
+}
+
+void TCustomerList::afterWrite()
+{
+    m_carry.clearCallLink();
+    if (showCount) {
+        showCount(text(kFetchCountTitle), m_rows->rowCount());
+    }
+}
+
+bool TCustomerList::RunQuery(
+    const std::optional<SqlCondition> &condition, const std::optional<QString> &order, int limit, bool applyFilter)
+{
+    if (condition) {
+        m_tab = kTabSearch;
+    }
+    TListQueryOptions options = m_settings.query;
+    options.maxListTab = m_tab == kTabMaxList ? m_settings.maxListCaption : QString();
+    m_lastStatement = m_query.build(condition, order, limit, applyFilter, m_ctx.user, options);
+    m_selection.clear();
+    m_selection.resetAnchor();
+    m_lastError.clear();
+    try {
+        m_rows->setQuery(m_ctx.db, m_lastStatement.sql, m_lastStatement.params);
+    } catch (const db::Error &e) {
+        m_lastError = e.message();
+        m_rows->clear();
+        Q_EMIT listingChanged();
+        return false;
+    }
+    if (m_rows->rowCount() > 0) {
+        m_rows->setCurrentRow(0);
+    }
+    if (showCount && !m_settings.askRecordCount) {
+        showCount(text(kResultCountTitle), m_rows->rowCount());
+    }
+    Q_EMIT listingChanged();
+    return true;
+}
+
+int TCustomerList::recordCount()
+{
+    if (!m_settings.askRecordCount || m_rows->isComplete()) {
+        return m_rows->rowCount();
+    }
+    try {
+        const SqlCondition &where = m_query.listedCondition();
+        qint64 n = m_ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR") + where.whereClause(),
+                               where.params)
+                       .toLongLong();
+        if (m_query.effectiveLimit() > 0) {
+            n = std::min<qint64>(n, m_query.effectiveLimit());
+        }
+        return int(n);
+    } catch (const db::Error &) {
+        return m_rows->rowCount();
+    }
+}
+
+void TCustomerList::ClearQuickSearch()
+{
+    m_query.setCondition({});
+}
+
+bool TCustomerList::RunQuickSearch(const TQuickSearchInput &input)
+{
+    return RunQuery(QuickSearchCondition(input, m_settings.search), std::nullopt, 0, true);
+}
+
+bool TCustomerList::SelectIndexTab(int tab, const QString &secondColumnField)
+{
+    if (tab == kTabSearch || tab < 0 || tab >= kIndexTabCount) {
+        return true;
+    }
+    ClearQuickSearch();
+    bool ok = true;
+    if (tab == kTabAll) {
+        ok = RunQuery(SqlCondition {}, std::nullopt, 0, true);
+    } else if (tab == kTabMaxList) {
+        m_tab = kTabMaxList;
+        ok = RunQuery(std::nullopt, std::nullopt, 0, true);
+    } else {
+        ok = RunQuery(IndexTabCondition(tab, secondColumnField), std::nullopt, 0, true);
+    }
+    // The tab's own listing keeps the tab selected.
+    m_tab = tab;
+    return ok;
+}
+
+bool TCustomerList::SortByColumn(const QString &field)
+{
+    if (field.size() <= 2 || field == TListRowSet::maskColumnName()) {
+        return false;
+    }
+    const QString order = SortClause(m_sort, field);
+    if (order.isEmpty()) {
+        return false;
+    }
+    return RunQuery(std::nullopt, order, 0, true);
+}
+
+QString TCustomerList::currentOid() const
+{
+    return m_rows->currentRow() < 0 ? QString() : m_rows->fieldText(QStringLiteral("OID"));
+}
+
+TDbWriteResult TCustomerList::ToggleMark()
+{
+    if (m_rows->isEmpty() || m_rows->currentRow() < 0) {
+        return {};
+    }
+    const QString value = ToggledMark(m_rows->fieldText(QStringLiteral("SELEC")));
+    TDbWriteResult r = UpdateRows(m_ctx, kTable, { QStringLiteral("SET SELEC = ?"), { value } },
+        { QStringLiteral("OID = ?"), { currentOid() } });
+    if (r.ok()) {
+        try {
+            m_rows->requery();
+        } catch (const db::Error &e) {
+            return TDbWriteResult::failure(e);
+        }
+    }
+    return r;
+}
+
+QStringList TCustomerList::listedKeys()
+{
+    m_rows->fetchAll();
+    QStringList keys;
+    keys.reserve(m_rows->rowCount());
+    for (int r = 0; r < m_rows->rowCount(); ++r) {
+        keys << m_rows->key(r);
+    }
+    return keys;
+}
+
+TDbWriteResult TCustomerList::MarkAll(bool mark)
+{
+    const QString value = mark ? text(kMarkText) : QString();
+    const TDbWriteResult r = isListingLimited()
+        ? SetMarkByKeys(m_ctx, listedKeys(), value)
+        : UpdateFieldValue(m_ctx, kTable, m_query.condition(), value, QStringLiteral("SELEC"));
+    RunQuery(std::nullopt, std::nullopt, m_query.rowLimit(), true);
+    return r;
+}
+
+bool TCustomerList::DeleteCurrent()
+{
+    return !m_rows->isEmpty() && m_rows->remove();
+}
+
+TDbWriteResult TCustomerList::DeleteSelected()
+{
+    if (m_selection.isEmpty()) {
+        return {};
+    }
+    const TDbWriteResult r = DeleteByKeys(m_ctx, m_selection.keys());
+    RunQuery(std::nullopt, std::nullopt, 0, true);
+    return r;
+}
+
+TDbWriteResult TCustomerList::DeleteAllListed()
+{
+    if (m_tab == kTabMaxList && MaxListRowCount(m_settings.maxListCaption) > 0) {
+        return TDbWriteResult::denied(text(kMsgPartialListDelete));
+    }
+    const TDbWriteResult r = isListingLimited() ? DeleteByKeys(m_ctx, listedKeys())
+                                                : DeleteRows(m_ctx, kTable, m_query.condition());
+    RunQuery(std::nullopt, std::nullopt, 0, true);
+    return r;
+}
+
+TListStatement TCustomerList::CashStatement(const QString &oid)
+{
+    return { QStringLiteral("SELECT * FROM CASH WHERE ADDROID = ? ORDER BY INOUTDAY"), { oid } };
+}
+
+TListStatement TCustomerList::CallStatement(const QString &oid)
+{
+    return { QStringLiteral("SELECT OID, USERID, OFFICEID, SUBAL, NAME, GUBUN, STATE, OFFICE, DOC, TELNO, ADDROID, "
+                            "CIDOID, CSTIME FROM CTI WHERE ADDROID = ? ORDER BY CSTIME"),
+        { oid } };
+}
+
+// ---- calls -------------------------------------------------------------------------
+
+TCustomerList::CallAction TCustomerList::SeekByPhone(const QString &number)
+{
+    if (m_editor && m_editor->isOpen()) {
+        return CallAction::EditorIsOpen;
+    }
+    ClearQuickSearch();
+    TQuickSearchInput in;
+    in.tel = FormatPhone(number, m_settings.search.telAutoform).trimmed();
+    RunQuickSearch(in);
+    return m_rows->isEmpty() ? CallAction::OfferNewRecord : CallAction::EditNow;
+}
+
+TCustomerList::CallAction TCustomerList::ShowCustomerByOid(const QString &oid)
+{
+    // The caller is shown whatever the user's access mode would list.
+    RunQuery(SqlCondition { QStringLiteral("OID = ?"), { oid } }, std::nullopt, 0, false);
+    return m_rows->isEmpty() ? CallAction::None : CallAction::EditLater;
+}
+
+bool TCustomerList::appendNewRow()
+{
+    if (!m_rows->isOpen()) {
+        RunQuery(SqlCondition { QStringLiteral("OID = ?"), { QStringLiteral("_NULL_") } }, std::nullopt, 0, true);
+    }
+    return m_rows->append();
+}
+
+QString TCustomerList::nextUnknownName()
+{
+    ++m_newCallers;
+    return QStringLiteral("미확인_%1").arg(m_newCallers, 4, 10, QLatin1Char('0'));
+}
+
+TCustomerList::CallAction TCustomerList::NewCustomerFromCallInfo(const QString &callNumber, const TListCaller &caller)
+{
+    if (!appendNewRow()) {
+        return CallAction::None;
+    }
+    QString name = PhoneDigits(caller.HPHONE);
+    if (name.isEmpty()) {
+        name = PhoneDigits(caller.TEL3);
+    }
+    if (name.isEmpty()) {
+        name = nextUnknownName();
+    }
+    m_rows->setField(QStringLiteral("NAME"), name);
+    m_rows->setField(QStringLiteral("HPHONE"), caller.HPHONE);
+    m_rows->setField(QStringLiteral("TEL2"), caller.TEL3);
+    if (callNumber.trimmed().size() > 6) {
+        m_carry.setCallLink(callNumber, currentOid());
+    }
+    return CallAction::EditLater;
+}
+
+TCustomerList::CallAction TCustomerList::NewCustomerFromCall(const QString &callNumber)
+{
+    if (!appendNewRow()) {
+        return CallAction::None;
+    }
+    QString name = PhoneDigits(callNumber);
+    if (name.isEmpty()) {
+        name = nextUnknownName();
+    }
+    m_rows->setField(QStringLiteral("NAME"), name);
+    if (callNumber.size() >= 2) {
+        m_rows->setField(callNumber.startsWith(QLatin1String("01")) ? QStringLiteral("HPHONE") : QStringLiteral("TEL2"),
+            callNumber);
+    }
+    if (callNumber.trimmed().size() > 6) {
+        m_carry.setCallLink(callNumber, currentOid());
+    }
+    return CallAction::EditLater;
+}

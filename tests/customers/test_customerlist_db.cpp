@@ -1,0 +1,236 @@
+// The list's logic against the product's database: listings, quick search
+// with awkward input, marks beyond a limited listing, and the calls from the
+// telephony link.
+#include "customersupport.h"
+#include "unCustomerList.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class FakeEditor : public ICustomerEditor
+{
+public:
+    bool open = false;
+    bool isOpen() const override { return open; }
+    void bringToFront() override { }
+    void editCurrentRow(Page, const QString &) override { }
+};
+
+TOwnerScope admin()
+{
+    TOwnerScope u;
+    u.userId = QStringLiteral("admin");
+    u.officeId = QStringLiteral("office1");
+    u.name = QStringLiteral("관리자");
+    u.team = QStringLiteral("본사");
+    u.writeOk = true;
+    u.deleteOk = true;
+    return u;
+}
+
+class CustomerListDb : public ::testing::TestWithParam<FbTarget>
+{
+protected:
+    void SetUp() override
+    {
+        m_db = std::make_unique<TCustomerDb>(GetParam());
+        if (!m_db->ok()) {
+            return;
+        }
+        // Two customers share a mobile number; 박 sorts after 김.
+        m_db->addCustomer(QStringLiteral("c1"), QStringLiteral("박똠"),
+            { { "HPHONE", "010-1234-5678" }, { "DDNAME", "남" }, { "SELEC", "" } });
+        m_db->addCustomer(QStringLiteral("c2"), QStringLiteral("김햏"),
+            { { "TEL2", "010-1234-5678" }, { "DDNAME", "관리자" }, { "SELEC", "" } });
+        m_db->addCustomer(QStringLiteral("c3"), QStringLiteral("O'Neil 50%_"), { { "OFFICE", "똠상사" } });
+        m_db->addCustomer(QStringLiteral("c4"), QStringLiteral("이순신"), { { "FAX2", "02- 555-1234" } });
+        m_db->addCustomer(QStringLiteral("c5"), QStringLiteral("가나"), {});
+    }
+    bool ready()
+    {
+        return m_db->ok();
+    }
+    std::unique_ptr<TCustomerList> makeList(const TOwnerScope &user = admin())
+    {
+        TDbContext ctx { m_db->db(), user, true };
+        auto list = std::make_unique<TCustomerList>(ctx, TCustomerListSettings {}, m_carry);
+        list->setEditor(&m_editor);
+        return list;
+    }
+    QStringList names(TCustomerList &list)
+    {
+        QStringList out;
+        for (int r = 0; r < list.rows().rowCount(); ++r) {
+            out << list.rows().text(r, QStringLiteral("NAME"));
+        }
+        return out;
+    }
+    int markedInDb()
+    {
+        return m_db->db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" }).toInt();
+    }
+
+    std::unique_ptr<TCustomerDb> m_db;
+    TNewCustomerCarry m_carry;
+    FakeEditor m_editor;
+};
+
+#define READY()                                                                                              \
+    do {                                                                                                     \
+        SKIP_WITHOUT_DB(*m_db);                                                                              \
+    } while (0)
+
+TEST_P(CustomerListDb, SeekByPhoneAndShowCallerWithTwoCustomersSharingANumber)
+{
+    READY();
+    auto list = makeList();
+    EXPECT_EQ(list->SeekByPhone(QStringLiteral("01012345678")), TCustomerList::CallAction::EditNow);
+    // Both holders in the current order; the editor opens on the first.
+    EXPECT_EQ(names(*list), (QStringList { "김햏", "박똠" }));
+    EXPECT_EQ(list->rows().currentRow(), 0);
+    EXPECT_EQ(list->indexTab(), kTabSearch);
+
+    EXPECT_EQ(list->SeekByPhone(QStringLiteral("0311112222")), TCustomerList::CallAction::OfferNewRecord);
+    EXPECT_TRUE(list->rows().isEmpty());
+
+    m_editor.open = true;
+    EXPECT_EQ(list->SeekByPhone(QStringLiteral("01012345678")), TCustomerList::CallAction::EditorIsOpen);
+    m_editor.open = false;
+
+    // A user limited to his own customers still sees the caller he is shown.
+    TOwnerScope own = admin();
+    own.accessMode = amOwn;
+    auto limited = makeList(own);
+    EXPECT_EQ(limited->SeekByPhone(QStringLiteral("010-1234-5678")), TCustomerList::CallAction::EditNow);
+    EXPECT_EQ(names(*limited), QStringList { "김햏" });
+    TListCaller caller;
+    caller.OID = QStringLiteral("c1");
+    EXPECT_EQ(limited->ShowCustomerByOid(caller.OID), TCustomerList::CallAction::EditLater);
+    EXPECT_EQ(names(*limited), QStringList { "박똠" });
+    EXPECT_EQ(limited->ShowCustomerByOid(QStringLiteral("gone")), TCustomerList::CallAction::None);
+    EXPECT_TRUE(limited->rows().isEmpty());
+}
+
+TEST_P(CustomerListDb, QuickSearchWithAwkwardTextNeverBreaksTheQuery)
+{
+    READY();
+    auto list = makeList();
+    int shown = -1;
+    list->showCount = [&](const QString &, int n) { shown = n; };
+    const struct {
+        const char *text;
+        QStringList found;
+    } cases[] = {
+        { "O'Neil", { "O'Neil 50%_" } },
+        { "50%_", { "O'Neil 50%_" } },
+        { "똠", { "O'Neil 50%_", "박똠" } }, // office 똠상사, name 박똠
+        { "햏", { "김햏" } },
+        { "' OR 1=1 --", {} },
+    };
+    for (const auto &c : cases) {
+        TQuickSearchInput in;
+        in.name = QString::fromUtf8(c.text);
+        ASSERT_TRUE(list->RunQuickSearch(in)) << c.text << list->lastError().toStdString();
+        EXPECT_EQ(names(*list), c.found) << c.text;
+    }
+    EXPECT_EQ(list->recordCount(), 0);
+    // Four digits of a fax number.
+    TQuickSearchInput tel;
+    tel.tel = QStringLiteral("1234");
+    list->RunQuickSearch(tel);
+    EXPECT_EQ(names(*list), (QStringList { "김햏", "박똠", "이순신" }));
+}
+
+TEST_P(CustomerListDb, MarkAllActsOnTheListedRowsOfALimitedListing)
+{
+    READY();
+    auto list = makeList();
+    ASSERT_TRUE(list->RunQuery(SqlCondition {}, std::nullopt, 3, true));
+    ASSERT_EQ(list->rows().rowCount(), 3);
+    EXPECT_TRUE(list->MarkAll(true).ok());
+    EXPECT_EQ(markedInDb(), 3);
+    EXPECT_EQ(list->rows().rowCount(), 3); // the listing keeps its limit
+
+    // Without a limit every row of the condition, also rows not fetched yet.
+    ASSERT_TRUE(list->RunQuery(SqlCondition {}, std::nullopt, 0, true));
+    list->rows().setBlockSize(1);
+    EXPECT_TRUE(list->MarkAll(true).ok());
+    EXPECT_EQ(markedInDb(), 5);
+    EXPECT_TRUE(list->MarkAll(false).ok());
+    EXPECT_EQ(markedInDb(), 0);
+
+    // Space on the current row toggles it.
+    list->rows().setCurrentRow(1);
+    const QString oid = list->currentOid();
+    EXPECT_TRUE(list->ToggleMark().ok());
+    EXPECT_EQ(list->currentOid(), oid);
+    EXPECT_EQ(list->rows().fieldText(QStringLiteral("SELEC")), QStringLiteral("☞"));
+    EXPECT_TRUE(list->ToggleMark().ok());
+    EXPECT_EQ(markedInDb(), 0);
+}
+
+TEST_P(CustomerListDb, DeleteAllListedRespectsTheLimits)
+{
+    READY();
+    auto list = makeList();
+    TCustomerListSettings s;
+    s.maxListCaption = QStringLiteral("2");
+    list->setSettings(s);
+    ASSERT_TRUE(list->SelectIndexTab(kTabMaxList, QStringLiteral("NAME")));
+    EXPECT_EQ(list->rows().rowCount(), 2);
+    EXPECT_EQ(list->DeleteAllListed().status, TDbWriteResult::Status::Denied);
+
+    // A detailed-search limit: only the listed rows go.
+    ASSERT_TRUE(list->RunQuery(SqlCondition {}, std::nullopt, 2, true));
+    EXPECT_EQ(list->DeleteAllListed().rows, 2);
+    EXPECT_EQ(m_db->db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR")).toInt(), 3);
+}
+
+TEST_P(CustomerListDb, NewCustomersFromCalls)
+{
+    READY();
+    auto list = makeList();
+    list->RunQuery();
+    // A mobile caller without a customer, through the new-caller pop-up.
+    TListCaller caller;
+    caller.NAME = QStringLiteral("미확인");
+    caller.HPHONE = QStringLiteral("010-9876-5432");
+    EXPECT_EQ(list->NewCustomerFromCallInfo(QStringLiteral("01098765432"), caller), TCustomerList::CallAction::EditLater);
+    EXPECT_EQ(list->rows().fieldText(QStringLiteral("NAME")), QStringLiteral("01098765432"));
+    EXPECT_EQ(list->rows().fieldText(QStringLiteral("HPHONE")), QStringLiteral("010-9876-5432"));
+    EXPECT_EQ(list->rows().fieldText(QStringLiteral("TEL2")), QString());
+    EXPECT_EQ(m_carry.telno, QStringLiteral("01098765432"));
+    const QString oid = list->currentOid();
+    EXPECT_EQ(m_carry.addroid, oid);
+    EXPECT_EQ(oid.size(), 20);
+    ASSERT_TRUE(list->rows().post()) << list->rows().lastFailure().toStdString();
+    EXPECT_FALSE(m_carry.hasCallLink());
+    db::Cursor c = m_db->db().select(
+        QStringLiteral("SELECT USERLV, PRN_ADR, USERID, DDNAME FROM ADDR WHERE OID = ?"), { oid });
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.row().text(0), QStringLiteral("5"));
+    EXPECT_EQ(c.row().text(1), QStringLiteral("No"));
+    EXPECT_EQ(c.row().text(2), QStringLiteral("admin"));
+    EXPECT_EQ(c.row().text(3), QStringLiteral("관리자"));
+    c.close();
+
+    // Withheld numbers are numbered per list window; no carry link.
+    list->NewCustomerFromCall(QString());
+    EXPECT_EQ(list->rows().fieldText(QStringLiteral("NAME")), QStringLiteral("미확인_0001"));
+    list->rows().cancel();
+    list->NewCustomerFromCall(QString());
+    EXPECT_EQ(list->rows().fieldText(QStringLiteral("NAME")), QStringLiteral("미확인_0002"));
+    list->rows().cancel();
+    EXPECT_FALSE(m_carry.hasCallLink());
+    // An extension: name and TEL2, no link.
+    list->NewCustomerFromCall(QStringLiteral("12345"));
+    EXPECT_EQ(list->rows().fieldText(QStringLiteral("TEL2")), QStringLiteral("12345"));
+    EXPECT_FALSE(m_carry.hasCallLink());
+    list->rows().cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CustomerListDb, VUDOVOR_FB_TARGETS);
+
+} // namespace

@@ -19,9 +19,9 @@ struct TCtiInfo {
     int top_show = 1;
     int device_offset = 0;     // TDeviceKind of the incoming-call device
     int device_offset_out = 0; // TDeviceKind of the second serial device
-    QString com_port;             // 10
+    QString com_port;             // 256: a device path here ("/dev/ttyUSB0"), not "COM1"
     QString cti_device_in_model;  // 40
-    QString com_port_out;         // 10
+    QString com_port_out;         // 256
     QString cti_device_out_model; // 40
     QString cti_keyphoneno;       // 22
     QString cti_prenum;           // 8

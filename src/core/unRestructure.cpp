@@ -12,13 +12,26 @@
 Q_DECLARE_LOGGING_CATEGORY(lcSchema)
 
 const TBuiltinFieldTitle kBuiltinFieldTitles[16] = {
-    {"IPIN", "고유 No."},     {"NAMECODE", "관리 No."}, {"CONCERN1", "관계"},  {"CONCERN2", "관계2"},
-    {"SEEKSTR", "검색어"},    {"OFFICE", "회사명"},     {"BRANCH", "부  서"},  {"DUTY", "직  책"},
-    {"UPMOO", "담당업무"},    {"EXT1", "예약일"},       {"EXT2", "..."},       {"EXTSTR1", "..."},
-    {"EXTSTR2", "..."},       {"EXTSTR3", "..."},       {"EXTSTR4", "..."},    {"EXTSTR5", "..."},
+    { "IPIN", "고유 No." },
+    { "NAMECODE", "관리 No." },
+    { "CONCERN1", "관계" },
+    { "CONCERN2", "관계2" },
+    { "SEEKSTR", "검색어" },
+    { "OFFICE", "회사명" },
+    { "BRANCH", "부  서" },
+    { "DUTY", "직  책" },
+    { "UPMOO", "담당업무" },
+    { "EXT1", "예약일" },
+    { "EXT2", "..." },
+    { "EXTSTR1", "..." },
+    { "EXTSTR2", "..." },
+    { "EXTSTR3", "..." },
+    { "EXTSTR4", "..." },
+    { "EXTSTR5", "..." },
 };
 
-namespace {
+namespace
+{
 
 // A name under `folder` whose case may differ from `name`: the existing entry
 // when there is one, else `name` as given.
@@ -47,9 +60,13 @@ bool connectDatabase(db::Database &db, const TRestructureOptions &options)
 
 // One run of the upgrade: every statement goes through here, so the run
 // knows whether anything failed in a way it did not expect.
-class TUpgradeRun {
+class TUpgradeRun
+{
 public:
-    explicit TUpgradeRun(db::Database &db) : m_db(db) {}
+    explicit TUpgradeRun(db::Database &db)
+        : m_db(db)
+    {
+    }
 
     bool lost() const { return m_total.lost; }
     const TSqlTally &total() const { return m_total; }
@@ -138,22 +155,28 @@ void TUpgradeRun::userInfoColumns()
 
 void TUpgradeRun::callLogColumns()
 {
-    alter("cti", {"ALTER CALLERSID TYPE CHAR(70) CHARACTER SET NONE", "ALTER CALLEESID TYPE CHAR(70) CHARACTER SET NONE "});
+    alter("cti",
+        { "ALTER CALLERSID TYPE CHAR(70) CHARACTER SET NONE",
+            "ALTER CALLEESID TYPE CHAR(70) CHARACTER SET NONE " });
     alter("cti", "ADD STATE    CHAR(10) DEFAULT ''");
     alter("cti", "ADD CHANNEL CHAR(2)  DEFAULT '' ");
-    alter("cti", {"ADD USERNAME CHAR(20) DEFAULT ''", "ADD CALLER CHAR(18) DEFAULT ''", "ADD CALLEE CHAR(18) DEFAULT ''",
-                  "ADD CALLERSID CHAR(70) DEFAULT ''", "ADD CALLEESID CHAR(70) DEFAULT ''",
-                  "ADD RECFILE CHAR(50) DEFAULT ''"});
+    alter("cti",
+        { "ADD USERNAME CHAR(20) DEFAULT ''", "ADD CALLER CHAR(18) DEFAULT ''",
+            "ADD CALLEE CHAR(18) DEFAULT ''", "ADD CALLERSID CHAR(70) DEFAULT ''",
+            "ADD CALLEESID CHAR(70) DEFAULT ''", "ADD RECFILE CHAR(50) DEFAULT ''" });
     alter("cti", "ADD USERNAME    CHAR(20) DEFAULT '' ");
-    alter("cti", {"ADD CALLERCHANNEL CHAR(40) DEFAULT ''", "ADD CALLEECHANNEL CHAR(40) DEFAULT ''"});
-    alter("cti", {"ADD MEMO1 BLOB SUB_TYPE 1 SEGMENT SIZE 40", "ADD MEMO2 BLOB SUB_TYPE 1 SEGMENT SIZE 40",
-                  "ADD TRUNKNUM CHAR(18) DEFAULT ''"});
-    const TSqlTally as = alter(
-        "cti", {"ADD ASSTATE CHAR(20) DEFAULT ''", "ADD ASGCODE CHAR(20) DEFAULT ''", "ADD ASGGUBUN CHAR(30) DEFAULT ''",
-                "ADD ASGNAME CHAR(60) DEFAULT ''", "ADD ASGSIZE CHAR(40) DEFAULT ''", "ADD ASBUYDATE CHAR(10) DEFAULT ''",
-                "ADD ASYEARS INTEGER DEFAULT 2", "ADD ASDDNAME CHAR(20) DEFAULT ''", "ADD ASPDATETIME CHAR(20) DEFAULT ''",
-                "ADD ASDATETIME CHAR(20) DEFAULT ''", "ADD ASMONEY INTEGER DEFAULT 0", "ADD ASINMONEY INTEGER DEFAULT 0",
-                "ADD ASMISOOMONEY INTEGER DEFAULT 0"});
+    alter("cti", { "ADD CALLERCHANNEL CHAR(40) DEFAULT ''", "ADD CALLEECHANNEL CHAR(40) DEFAULT ''" });
+    alter("cti",
+        { "ADD MEMO1 BLOB SUB_TYPE 1 SEGMENT SIZE 40", "ADD MEMO2 BLOB SUB_TYPE 1 SEGMENT SIZE 40",
+            "ADD TRUNKNUM CHAR(18) DEFAULT ''" });
+    const TSqlTally as = alter("cti",
+        { "ADD ASSTATE CHAR(20) DEFAULT ''", "ADD ASGCODE CHAR(20) DEFAULT ''",
+            "ADD ASGGUBUN CHAR(30) DEFAULT ''", "ADD ASGNAME CHAR(60) DEFAULT ''",
+            "ADD ASGSIZE CHAR(40) DEFAULT ''", "ADD ASBUYDATE CHAR(10) DEFAULT ''",
+            "ADD ASYEARS INTEGER DEFAULT 2", "ADD ASDDNAME CHAR(20) DEFAULT ''",
+            "ADD ASPDATETIME CHAR(20) DEFAULT ''", "ADD ASDATETIME CHAR(20) DEFAULT ''",
+            "ADD ASMONEY INTEGER DEFAULT 0", "ADD ASINMONEY INTEGER DEFAULT 0",
+            "ADD ASMISOOMONEY INTEGER DEFAULT 0" });
     if (as.anyDone()) {
         index("cti", "ASSTATE");
         index("cti", "ASDDNAME");
@@ -166,28 +189,32 @@ void TUpgradeRun::fieldTitles()
     if (exec(QStringLiteral("UPDATE ADDRINFO SET FSIZE = 30 WHERE FNAME = 'CONCERN1'")).anyDone()) {
         exec(QStringLiteral("UPDATE ADDRINFO SET FSIZE = 40 WHERE FNAME = 'CONCERN2'"));
     }
-    if (alter("ADDRINFO", {"ADD SORTNO     INTEGER  DEFAULT  1", "ADD ISSHOW     CHAR(1)  DEFAULT 'T'  "}).anyDone()) {
+    if (alter("ADDRINFO", { "ADD SORTNO     INTEGER  DEFAULT  1", "ADD ISSHOW     CHAR(1)  DEFAULT 'T'  " })
+            .anyDone()) {
         renumberAddrInfo();
     }
-    if (alter("ADDRINFO", {"ADD FTITLE  CHAR(40) DEFAULT ''", "ADD ISTITLE CHAR(1)  DEFAULT 'F' "}).anyDone()) {
+    if (alter("ADDRINFO", { "ADD FTITLE  CHAR(40) DEFAULT ''", "ADD ISTITLE CHAR(1)  DEFAULT 'F' " })
+            .anyDone()) {
         // Rows that were there before ISTITLE read NULL, not its default.
         for (const TBuiltinFieldTitle &t : kBuiltinFieldTitles) {
             exec(QStringLiteral("UPDATE ADDRINFO SET ftitle = ?, istitle= 'T' WHERE fname = ? AND "
                                 "( istitle = 'F' OR istitle IS NULL )"),
-                 {QString::fromUtf8(t.title), QLatin1String(t.fieldName)});
+                { QString::fromUtf8(t.title), QLatin1String(t.fieldName) });
         }
     }
 }
 
 void TUpgradeRun::newTables()
 {
-    exec(QStringLiteral("CREATE TABLE SPECDAY ( \n"
-                        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', \n"
-                        "OFFICEID CHAR(20) DEFAULT '', SPECDATE CHAR(5) DEFAULT '', TITLE CHAR(40) DEFAULT '', \n"
-                        "BIGO CHAR(80) DEFAULT '', ISMOON CHAR(1) DEFAULT 'F', ISOFF CHAR(1) DEFAULT 'T' )"));
+    exec(QStringLiteral(
+        "CREATE TABLE SPECDAY ( \n"
+        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', \n"
+        "OFFICEID CHAR(20) DEFAULT '', SPECDATE CHAR(5) DEFAULT '', TITLE CHAR(40) DEFAULT '', \n"
+        "BIGO CHAR(80) DEFAULT '', ISMOON CHAR(1) DEFAULT 'F', ISOFF CHAR(1) DEFAULT 'T' )"));
     const TSqlTally dailyDoc = exec(QStringLiteral(
         "CREATE TABLE DAILYDOC ( \n"
-        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', USERNAME CHAR(40) DEFAULT '', \n"
+        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', USERNAME CHAR(40) DEFAULT "
+        "'', \n"
         "OFFICEID CHAR(20) DEFAULT '', READONLY CHAR(1) DEFAULT 'F', TITLE CHAR(80) DEFAULT '', \n"
         "STATE CHAR(10) DEFAULT '', WORKDOC BLOB SUB_TYPE 1 SEGMENT SIZE 40, \n"
         "NEXTDOC BLOB SUB_TYPE 1 SEGMENT SIZE 40, CHKDOC BLOB SUB_TYPE 1 SEGMENT SIZE 40, \n"
@@ -199,10 +226,11 @@ void TUpgradeRun::newTables()
         exec(QStringLiteral("CREATE INDEX DAILYDOC_USERNAME ON DAILYDOC (USERNAME)"));
         exec(QStringLiteral("CREATE INDEX DAILYDOC_WDATE ON DAILYDOC (WDATE)"));
     }
-    exec(QStringLiteral("CREATE TABLE PHONELIST ( \n"
-                        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', \n"
-                        "OFFICEID CHAR(20) DEFAULT '', PHONENUM CHAR(20) DEFAULT '', STATUS INTEGER DEFAULT 1, \n"
-                        "TITLE CHAR(60) DEFAULT '', DOC CHAR(60) DEFAULT '', ACTIONPHONES CHAR(40) DEFAULT '*' )"));
+    exec(QStringLiteral(
+        "CREATE TABLE PHONELIST ( \n"
+        "OID CHAR(20) DEFAULT '' NOT NULL PRIMARY KEY, USERID CHAR(20) DEFAULT '', \n"
+        "OFFICEID CHAR(20) DEFAULT '', PHONENUM CHAR(20) DEFAULT '', STATUS INTEGER DEFAULT 1, \n"
+        "TITLE CHAR(60) DEFAULT '', DOC CHAR(60) DEFAULT '', ACTIONPHONES CHAR(40) DEFAULT '*' )"));
 }
 
 // The generator of the record keys and the indexes of the base schema, so an
@@ -213,7 +241,8 @@ void TUpgradeRun::baseObjects()
     const QStringList statements = SplitSqlStatements(ResourceScript(QStringLiteral("addrdb_schema.sql")));
     for (const QString &sql : statements) {
         const QString head = sql.simplified().toUpper();
-        if (head.startsWith(QLatin1String("CREATE SEQUENCE")) || head.startsWith(QLatin1String("CREATE INDEX"))
+        if (head.startsWith(QLatin1String("CREATE SEQUENCE"))
+            || head.startsWith(QLatin1String("CREATE INDEX"))
             || head.startsWith(QLatin1String("CREATE DESCENDING INDEX"))) {
             exec(sql);
             if (lost()) {
@@ -255,8 +284,9 @@ void TUpgradeRun::runSteps()
     alter("FAMILY", "ADD JUMINNO  CHAR(14) DEFAULT '' ");
     callLogColumns();
     alter("ITEMS", "ADD EXT1NUM    INTEGER  DEFAULT 0");
-    alter("ITEMS", {"ADD EXT1GUBUN CHAR(20) DEFAULT ''", "ADD EXT1TITLE CHAR(40) DEFAULT ''",
-                    "ADD EXT1DOC CHAR(80) DEFAULT ''"});
+    alter("ITEMS",
+        { "ADD EXT1GUBUN CHAR(20) DEFAULT ''", "ADD EXT1TITLE CHAR(40) DEFAULT ''",
+            "ADD EXT1DOC CHAR(80) DEFAULT ''" });
     if (lost()) {
         return;
     }
@@ -267,10 +297,12 @@ void TUpgradeRun::runSteps()
     alter("ADDR", "ADD CASHPOINT FLOAT DEFAULT 0 ");
     alter("ADDR", "ADD PICPATH CHAR(60) DEFAULT ''  ");
     newTables();
-    alter("PIC", {"ADD MASK CHAR(10) DEFAULT ''", "ADD SKINV1 INTEGER DEFAULT 0", "ADD SKINV2 INTEGER DEFAULT 0",
-                  "ADD SKINV3 INTEGER DEFAULT 0", "ADD SKINV4 INTEGER DEFAULT 0", "ADD SKINV5 INTEGER DEFAULT 0"});
-    alter("PIC", {"ALTER PICNAME TYPE CHAR(120) CHARACTER SET NONE", "ADD EXTNAME CHAR(5)  DEFAULT ''",
-                  "ADD PASSWD  CHAR(20) DEFAULT ''   "});
+    alter("PIC",
+        { "ADD MASK CHAR(10) DEFAULT ''", "ADD SKINV1 INTEGER DEFAULT 0", "ADD SKINV2 INTEGER DEFAULT 0",
+            "ADD SKINV3 INTEGER DEFAULT 0", "ADD SKINV4 INTEGER DEFAULT 0", "ADD SKINV5 INTEGER DEFAULT 0" });
+    alter("PIC",
+        { "ALTER PICNAME TYPE CHAR(120) CHARACTER SET NONE", "ADD EXTNAME CHAR(5)  DEFAULT ''",
+            "ADD PASSWD  CHAR(20) DEFAULT ''   " });
     // Login passwords are kept as password hashes (up to 128 bytes).
     alter("USERINFO", "ALTER USERPWD TYPE CHAR(128) ");
     if (lost()) {
@@ -340,8 +372,9 @@ bool RenumberAddrInfo(db::Database &db)
         return false;
     }
     for (int i = 0; i < oids.size(); ++i) {
-        const TSqlOutcome outcome = RunUpgradeSql(
-            db, QStringLiteral("UPDATE ADDRINFO SET sortno = ?, isshow = 'T' WHERE oid = ?"), {i + 1, oids.at(i)});
+        const TSqlOutcome outcome
+            = RunUpgradeSql(db, QStringLiteral("UPDATE ADDRINFO SET sortno = ?, isshow = 'T' WHERE oid = ?"),
+                { i + 1, oids.at(i) });
         if (outcome != TSqlOutcome::Done) {
             return false;
         }
@@ -372,11 +405,13 @@ bool RestructureDatabase(db::Database &db, const TRestructureOptions &options)
     }
     if (!run.lost()) {
         run.alter("ADDRMEMO", "ADD NAME    CHAR(20) DEFAULT ''");
-        const TSqlTally ipin = run.exec(QStringLiteral("UPDATE ADDRINFO SET FDOC = '44)   고유 No.', ISTITLE = 'T', FTITLE = '고유 No.' \n"
-                                " WHERE ( ISTITLE = 'F' OR ISTITLE IS NULL ) AND FNAME = 'IPIN' "));
+        const TSqlTally ipin = run.exec(QStringLiteral(
+            "UPDATE ADDRINFO SET FDOC = '44)   고유 No.', ISTITLE = 'T', FTITLE = '고유 No.' \n"
+            " WHERE ( ISTITLE = 'F' OR ISTITLE IS NULL ) AND FNAME = 'IPIN' "));
         if (ipin.anyDone()) {
-            run.exec(QStringLiteral("UPDATE ADDRINFO SET FDOC = ' 1)   관리 No.', ISTITLE = 'T', FTITLE = '관리 No.' \n"
-                                    " WHERE ( ISTITLE = 'F' OR ISTITLE IS NULL ) AND FNAME = 'NAMECODE' "));
+            run.exec(QStringLiteral(
+                "UPDATE ADDRINFO SET FDOC = ' 1)   관리 No.', ISTITLE = 'T', FTITLE = '관리 No.' \n"
+                " WHERE ( ISTITLE = 'F' OR ISTITLE IS NULL ) AND FNAME = 'NAMECODE' "));
         }
     }
     bool scriptOk = true;
@@ -393,11 +428,20 @@ bool RestructureDatabase(db::Database &db, const TRestructureOptions &options)
     if (ok) {
         QFile::remove(marker);
     } else {
-        qCWarning(lcSchema).noquote() << "schema upgrade incomplete:" << total.failed << "statements failed,"
-                                      << (scriptOk ? "" : "the message-table script failed,")
-                                      << (total.lost ? "the connection was lost," : "") << "the marker stays";
+        QStringList why;
+        if (total.failed > 0) {
+            why << QStringLiteral("%1 statements failed").arg(total.failed);
+        }
+        if (!scriptOk) {
+            why << QStringLiteral("the message-table script failed");
+        }
+        if (total.lost) {
+            why << QStringLiteral("the connection was lost");
+        }
+        qCWarning(lcSchema).noquote()
+            << "schema upgrade incomplete (" + why.join(QStringLiteral(", ")) + "); the marker stays";
     }
-    qCInfo(lcSchema).noquote() << "schema upgrade:" << total.done << "changes," << total.expected << "skipped,"
-                               << total.failed << "failed";
+    qCInfo(lcSchema).noquote() << "schema upgrade:" << total.done << "changes," << total.expected
+                               << "skipped," << total.failed << "failed";
     return ok;
 }

@@ -36,7 +36,7 @@ QString ResourceScript(const QString &name)
 QStringList BaseSchemaScripts()
 {
     initSchemaResources();
-    QStringList names{QStringLiteral("addrdb_schema.sql")};
+    QStringList names { QStringLiteral("addrdb_schema.sql") };
     // The field-title rows come as a script of their own when the build has it.
     if (QFile::exists(QStringLiteral(":/sql/addrinfo_rows.sql"))) {
         names << QStringLiteral("addrinfo_rows.sql");
@@ -141,7 +141,8 @@ TSchemaResult EnsureDatabase(const QString &root, const db::ConnectParams &accou
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         TSchemaResult result;
         result.ok = false;
-        result.message = QStringLiteral("데이터베이스 폴더를 만들 수 없습니다.\n%1").arg(QFileInfo(path).absolutePath());
+        result.message
+            = QStringLiteral("데이터베이스 폴더를 만들 수 없습니다.\n%1").arg(QFileInfo(path).absolutePath());
         return result;
     }
     db::ConnectParams params = account;

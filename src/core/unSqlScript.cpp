@@ -39,12 +39,12 @@ void TSqlTally::add(const TSqlTally &other)
 bool IsExpectedUpgradeError(const db::Error &error)
 {
     static const int codes[] = {
-        isc_dyn_dup_table,             // CREATE TABLE: table exists
-        isc_dyn_dup_index,             // CREATE INDEX: index exists
+        isc_dyn_dup_table, // CREATE TABLE: table exists
+        isc_dyn_dup_index, // CREATE INDEX: index exists
         isc_dyn_column_does_not_exist, // ALTER ... TYPE of a missing column
-        isc_dyn_char_fld_too_small,    // widening a column that is already wider
-        isc_dsql_field_err,            // UPDATE of a missing column ("Column unknown")
-        isc_dsql_relation_err,         // a statement on a missing table ("Table unknown")
+        isc_dyn_char_fld_too_small, // widening a column that is already wider
+        isc_dsql_field_err, // UPDATE of a missing column ("Column unknown")
+        isc_dsql_relation_err, // a statement on a missing table ("Table unknown")
         isc_dyn_table_not_found,
         isc_dsql_table_not_found,
     };
@@ -60,7 +60,8 @@ bool IsExpectedUpgradeError(const db::Error &error)
     if (error.hasCode(isc_unique_key_violation) && m.contains(QLatin1String("RDB$RELATION_FIELDS"))) {
         return true;
     }
-    return m.contains(QLatin1String("already exists")) || m.contains(QLatin1String("Unknown columns in index"));
+    return m.contains(QLatin1String("already exists"))
+        || m.contains(QLatin1String("Unknown columns in index"));
 }
 
 TSqlOutcome RunUpgradeSql(db::Database &db, const QString &sql, const db::Params &params)
@@ -106,7 +107,8 @@ QStringList UserTables(db::Database &db)
     return tables;
 }
 
-namespace {
+namespace
+{
 
 // The tables a walk covers: the one named, or every user table for "*".
 // The walk ends at the first empty name; names that are not plain
@@ -186,7 +188,8 @@ bool HasColumn(db::Database &db, const QString &table, const QString &column)
     }
 }
 
-namespace {
+namespace
+{
 
 // One line of a script after the comment cut, with the quote state carried
 // over from the line before.
@@ -249,7 +252,8 @@ QStringList ParseSqlScriptLines(const QStringList &lines)
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
         if (quote.isNull() && !line.isEmpty()
-            && (line.at(0) == QLatin1Char('\\') || line.at(0) == QLatin1Char('/') || line.at(0) == QLatin1Char('#'))) {
+            && (line.at(0) == QLatin1Char('\\') || line.at(0) == QLatin1Char('/')
+                || line.at(0) == QLatin1Char('#'))) {
             continue;
         }
         const TScriptLine scanned = scanScriptLine(line, quote);

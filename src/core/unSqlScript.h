@@ -13,10 +13,10 @@
 
 // How one upgrade statement ended.
 enum class TSqlOutcome {
-    Done,     // ran and was committed
+    Done, // ran and was committed
     Expected, // failed the way a repeated upgrade fails: the object already exists, or is not there
-    Failed,   // any other error: the upgrade is not complete
-    Lost,     // the connection is gone: nothing more can run
+    Failed, // any other error: the upgrade is not complete
+    Lost, // the connection is gone: nothing more can run
 };
 
 // Counts of the statements of one step.
@@ -70,8 +70,8 @@ QStringList ParseSqlScriptLines(const QStringList &lines);
 // expected the file is deleted and the result is true; otherwise it is kept
 // renamed with ".failed" and the result is false. No file or no connection:
 // false and nothing changes.
-bool RunSqlScript(db::Database &db, const QString &path,
-                  const std::function<void(const QString &)> &debugLog = {});
+bool RunSqlScript(
+    db::Database &db, const QString &path, const std::function<void(const QString &)> &debugLog = {});
 
 // A name made only of letters, digits, '_' and '$' that starts with a letter:
 // what may be pasted into a statement as a table or column name.

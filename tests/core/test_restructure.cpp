@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // ---- the script parser ------------------------------------------------------
 
@@ -21,36 +22,39 @@ struct ScriptCase {
     QStringList statements;
 };
 
-class ParseSqlScriptTest : public ::testing::TestWithParam<ScriptCase> {};
+class ParseSqlScriptTest : public ::testing::TestWithParam<ScriptCase>
+{
+};
 
 TEST_P(ParseSqlScriptTest, CutsLinesAsTheScriptRunnerDoes)
 {
     EXPECT_EQ(ParseSqlScriptLines(GetParam().lines), GetParam().statements);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseSqlScriptTest,
-    ::testing::Values(
-        ScriptCase{"CommentLines",
-                   {"\\ backslash comment;", "/ slash comment;", "# hash comment;", "  SELECT 1 FROM RDB$DATABASE;"},
-                   {"SELECT 1 FROM RDB$DATABASE"}},
-        ScriptCase{"DashesAreSql", {"-- sent as SQL", "SELECT 1 FROM RDB$DATABASE;"},
-                   {"-- sent as SQL\nSELECT 1 FROM RDB$DATABASE"}},
-        ScriptCase{"MultiLineRunsOnce", {"CREATE TABLE A (", "  X INTEGER", ");", "trailing text"},
-                   {"CREATE TABLE A (\nX INTEGER\n)"}},
-        ScriptCase{"SlashCutsBeforeSemicolon", {"SELECT 4 / 2;", "FROM RDB$DATABASE;"},
-                   {"SELECT 4\nFROM RDB$DATABASE"}},
-        ScriptCase{"HashCutsWhenNoSlash", {"SELECT 1 # note;", "FROM RDB$DATABASE; # done"},
-                   {"SELECT 1\nFROM RDB$DATABASE"}},
-        ScriptCase{"QuotesKeepSlashHashSemicolon",
-                   {"INSERT INTO T VALUES ('a/b', '#1', 'x;y', '똠/햏'); / comment"},
-                   {"INSERT INTO T VALUES ('a/b', '#1', 'x;y', '똠/햏')"}},
-        ScriptCase{"QuoteSpansLines", {"INSERT INTO T VALUES ('first;", "/ still text;", "end');"},
-                   {"INSERT INTO T VALUES ('first;\n/ still text;\nend')"}},
-        ScriptCase{"DoubledQuote", {"INSERT INTO T VALUES ('it''s / fine');"}, {"INSERT INTO T VALUES ('it''s / fine')"}},
-        ScriptCase{"TwoOnOneLine", {"SELECT 1 FROM RDB$DATABASE; SELECT 2 FROM RDB$DATABASE;"},
-                   {"SELECT 1 FROM RDB$DATABASE", "SELECT 2 FROM RDB$DATABASE"}},
-        ScriptCase{"CloseParenLine", {"CREATE TABLE A (X INTEGER", ");"}, {"CREATE TABLE A (X INTEGER\n)"}}),
+INSTANTIATE_TEST_SUITE_P(Cases, ParseSqlScriptTest,
+    ::testing::Values(ScriptCase { "CommentLines",
+                          { "\\ backslash comment;", "/ slash comment;", "# hash comment;",
+                              "  SELECT 1 FROM RDB$DATABASE;" },
+                          { "SELECT 1 FROM RDB$DATABASE" } },
+        ScriptCase { "DashesAreSql", { "-- sent as SQL", "SELECT 1 FROM RDB$DATABASE;" },
+            { "-- sent as SQL\nSELECT 1 FROM RDB$DATABASE" } },
+        ScriptCase { "MultiLineRunsOnce", { "CREATE TABLE A (", "  X INTEGER", ");", "trailing text" },
+            { "CREATE TABLE A (\nX INTEGER\n)" } },
+        ScriptCase { "SlashCutsBeforeSemicolon", { "SELECT 4 / 2;", "FROM RDB$DATABASE;" },
+            { "SELECT 4\nFROM RDB$DATABASE" } },
+        ScriptCase { "HashCutsWhenNoSlash", { "SELECT 1 # note;", "FROM RDB$DATABASE; # done" },
+            { "SELECT 1\nFROM RDB$DATABASE" } },
+        ScriptCase { "QuotesKeepSlashHashSemicolon",
+            { "INSERT INTO T VALUES ('a/b', '#1', 'x;y', '똠/햏'); / comment" },
+            { "INSERT INTO T VALUES ('a/b', '#1', 'x;y', '똠/햏')" } },
+        ScriptCase { "QuoteSpansLines", { "INSERT INTO T VALUES ('first;", "/ still text;", "end');" },
+            { "INSERT INTO T VALUES ('first;\n/ still text;\nend')" } },
+        ScriptCase { "DoubledQuote", { "INSERT INTO T VALUES ('it''s / fine');" },
+            { "INSERT INTO T VALUES ('it''s / fine')" } },
+        ScriptCase { "TwoOnOneLine", { "SELECT 1 FROM RDB$DATABASE; SELECT 2 FROM RDB$DATABASE;" },
+            { "SELECT 1 FROM RDB$DATABASE", "SELECT 2 FROM RDB$DATABASE" } },
+        ScriptCase {
+            "CloseParenLine", { "CREATE TABLE A (X INTEGER", ");" }, { "CREATE TABLE A (X INTEGER\n)" } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- against a database -----------------------------------------------------
@@ -63,7 +67,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-class RestructureTest : public ::testing::TestWithParam<FbTarget> {
+class RestructureTest : public ::testing::TestWithParam<FbTarget>
+{
 protected:
     void SetUp() override
     {
@@ -99,13 +104,32 @@ protected:
     TRestructureOptions m_options;
 };
 
+QStringList fieldTitleRows(db::Database &db)
+{
+    QStringList rows;
+    db::Cursor c
+        = db.select(QStringLiteral("SELECT FNAME, FDOC, FSIZE, FTITLE, ISTITLE, SORTNO, ISSHOW FROM ADDRINFO"
+                                   " ORDER BY FDOC"));
+    while (c.next()) {
+        QStringList fields;
+        for (int i = 0; i < c.columnCount(); ++i) {
+            fields << c.row().text(i);
+        }
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 TEST_P(RestructureTest, NewDatabaseIsLeftAsItIs)
 {
     ASSERT_TRUE(m_scratch->createBase().ok);
     const QStringList before = FullSnapshot(db());
+    const QStringList titles = fieldTitleRows(db());
+    EXPECT_EQ(titles.size(), 16);
     EXPECT_TRUE(upgrade());
     EXPECT_FALSE(QFileInfo::exists(marker()));
-    EXPECT_EQ(FullSnapshot(db()), before);
+    EXPECT_EQ(SnapshotDiff(before, FullSnapshot(db())), QStringList());
+    EXPECT_EQ(fieldTitleRows(db()), titles);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM USERINFO")).toInt(), 1);
 }
 
@@ -117,7 +141,7 @@ TEST_P(RestructureTest, OldLayoutReachesTheBaseSchemaAndStaysThere)
 
     createOld();
     writeFile(m_root.file(QStringLiteral("System/SQLS/_sql_smsdata.sql")),
-              cp949::encode(ResourceScript(QStringLiteral("_sql_smsdata.sql"))));
+        cp949::encode(ResourceScript(QStringLiteral("_sql_smsdata.sql"))));
     EXPECT_TRUE(upgrade());
     EXPECT_FALSE(QFileInfo::exists(m_root.file(QStringLiteral("System/SQLS/_sql_smsdata.sql"))));
     // Tables this run created gain the owner columns, and columns this run
@@ -127,11 +151,11 @@ TEST_P(RestructureTest, OldLayoutReachesTheBaseSchemaAndStaysThere)
     // Firebird 3 keeps a column's character set when ALTER ... TYPE names
     // another, so the widened call ids and picture names of an old database
     // stay KSC_5601: the same characters, more bytes.
-    const QRegularExpression keptCharset(
-        QStringLiteral("^(CTI\\.(CALLERSID|CALLEESID|CALLERCHANNEL|CALLEECHANNEL) .*chars=70 |PIC\\.PICNAME .*chars=120 )"));
+    const QRegularExpression keptCharset(QStringLiteral(
+        "^(CTI\\.(CALLERSID|CALLEESID|CALLERCHANNEL|CALLEECHANNEL) .*chars=70 |PIC\\.PICNAME .*chars=120 )"));
     QStringList diff = SnapshotDiff(wanted, reached);
-    const qsizetype kept =
-        diff.removeIf([&](const QString &line) { return keptCharset.match(line.mid(2)).hasMatch(); });
+    const qsizetype kept
+        = diff.removeIf([&](const QString &line) { return keptCharset.match(line.mid(2)).hasMatch(); });
     EXPECT_EQ(kept, 10);
     EXPECT_EQ(diff, QStringList());
 
@@ -147,8 +171,9 @@ TEST_P(RestructureTest, OldRowsGetTitlesNumbersAndCopiedTexts)
 
     // ISTITLE was added with DEFAULT 'F', but the old rows read NULL: the
     // built-in titles must reach them all the same.
-    db::Cursor c = db().select(QStringLiteral("SELECT FNAME, FTITLE, ISTITLE, SORTNO, ISSHOW, FDOC, FSIZE FROM ADDRINFO"
-                                              " ORDER BY SORTNO"));
+    db::Cursor c = db().select(
+        QStringLiteral("SELECT FNAME, FTITLE, ISTITLE, SORTNO, ISSHOW, FDOC, FSIZE FROM ADDRINFO"
+                       " ORDER BY SORTNO"));
     QStringList rows;
     while (c.next()) {
         const db::Row r = c.row();
@@ -166,28 +191,34 @@ TEST_P(RestructureTest, OldRowsGetTitlesNumbersAndCopiedTexts)
     EXPECT_EQ(rows, expected);
 
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT EXAM FROM SMSEXAM")).toString(),
-              QStringLiteral("똠햏님 생일 축하합니다"));
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM USERINFO WHERE RESIGN IS NULL")).toInt(), 0);
+        QStringLiteral("똠햏님 생일 축하합니다"));
+    EXPECT_EQ(
+        db().selectValue(QStringLiteral("SELECT COUNT(*) FROM USERINFO WHERE RESIGN IS NULL")).toInt(), 0);
     // The widened password column takes a libsodium hash string.
     const QString hash = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$") + QString(97, QLatin1Char('x'));
-    db().execute(QStringLiteral("UPDATE USERINFO SET USERPWD = ? WHERE USERID = 'kim'"), {hash});
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT USERPWD FROM USERINFO WHERE USERID = 'kim'")).toString(), hash);
+    db().execute(QStringLiteral("UPDATE USERINFO SET USERPWD = ? WHERE USERID = 'kim'"), { hash });
+    EXPECT_EQ(
+        db().selectValue(QStringLiteral("SELECT USERPWD FROM USERINFO WHERE USERID = 'kim'")).toString(),
+        hash);
 
     // A second run leaves titles that users changed alone.
     db().execute(QStringLiteral("UPDATE ADDRINFO SET FTITLE = '거래처' WHERE FNAME = 'CONCERN1'"));
     ASSERT_TRUE(upgrade());
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT FTITLE FROM ADDRINFO WHERE FNAME = 'CONCERN1'")).toString(),
-              QStringLiteral("거래처"));
+    EXPECT_EQ(
+        db().selectValue(QStringLiteral("SELECT FTITLE FROM ADDRINFO WHERE FNAME = 'CONCERN1'")).toString(),
+        QStringLiteral("거래처"));
 }
 
 TEST_P(RestructureTest, UnexpectedFailureKeepsMarkerAndScript)
 {
     ASSERT_TRUE(m_scratch->createBase().ok);
     const QString script = m_root.file(QStringLiteral("system/Sqls/_sql_smsdata.sql"));
-    writeFile(script, cp949::encode(QStringLiteral("/ the second statement is broken\n"
-                                                   "CREATE INDEX IDX_ADDR_NAME ON ADDR (NAME);\n"
-                                                   "CREATE TABL BROKEN (X INTEGER);\n"
-                                                   "INSERT INTO ITEMS (OID, DOC) VALUES ('240101:000000:000009', '똠/햏');\n")));
+    writeFile(script,
+        cp949::encode(
+            QStringLiteral("/ the second statement is broken\n"
+                           "CREATE INDEX IDX_ADDR_NAME ON ADDR (NAME);\n"
+                           "CREATE TABL BROKEN (X INTEGER);\n"
+                           "INSERT INTO ITEMS (OID, DOC) VALUES ('240101:000000:000009', '똠/햏');\n")));
     EXPECT_FALSE(upgrade());
     EXPECT_TRUE(QFileInfo::exists(marker()));
     EXPECT_FALSE(QFileInfo::exists(script));
@@ -224,10 +255,13 @@ TEST_P(RestructureTest, OneTimeScriptRunsOnceAndAFailureIsKept)
     const QString path = m_root.file(QStringLiteral("system/Sqls/__sql_onetime.sql"));
     EXPECT_FALSE(RunOneTimeSql(db(), m_options)); // no script
 
-    writeFile(path, cp949::encode(QStringLiteral("INSERT INTO JONCHING (OID, ITEM) VALUES ('240101:000000:000001', '귀하')")));
+    writeFile(path,
+        cp949::encode(
+            QStringLiteral("INSERT INTO JONCHING (OID, ITEM) VALUES ('240101:000000:000001', '귀하')")));
     EXPECT_TRUE(RunOneTimeSql(db(), m_options));
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT ITEM FROM JONCHING")).toString(), QStringLiteral("귀하"));
+    EXPECT_EQ(
+        db().selectValue(QStringLiteral("SELECT ITEM FROM JONCHING")).toString(), QStringLiteral("귀하"));
 
     writeFile(path, "UPDATE NOWHERE SET X = ");
     EXPECT_TRUE(RunOneTimeSql(db(), m_options));
@@ -252,9 +286,11 @@ TEST_P(RestructureTest, HelpersProbeAndWalkEveryTable)
     EXPECT_TRUE(t.ok());
     t = IndexAllTables(db(), QStringLiteral("ADDR"), QStringLiteral("SPARE1"));
     EXPECT_EQ(t.done, 1);
-    EXPECT_TRUE(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_ADDR_SPARE1'"))
-                    .toInt()
-                == 1);
+    EXPECT_TRUE(
+        db().selectValue(
+                QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_ADDR_SPARE1'"))
+            .toInt()
+        == 1);
     t = AlterAllTables(db(), QStringLiteral("*"), QStringLiteral("ALTER NOSUCH TYPE CHAR(40) "));
     EXPECT_EQ(t.expected, tables);
     t = AlterAllTables(db(), QStringLiteral("ADDR"), QStringLiteral("ADD BROKEN CHAR(-1)"));

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct SplitCase {
     const char *name;
@@ -16,41 +17,66 @@ struct SplitCase {
     QStringList statements;
 };
 
-class SplitSqlStatementsTest : public ::testing::TestWithParam<SplitCase> {};
+class SplitSqlStatementsTest : public ::testing::TestWithParam<SplitCase>
+{
+};
 
 TEST_P(SplitSqlStatementsTest, CutsAtSemicolonsOutsideQuotes)
 {
     EXPECT_EQ(SplitSqlStatements(GetParam().script), GetParam().statements);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitSqlStatementsTest,
+INSTANTIATE_TEST_SUITE_P(Cases, SplitSqlStatementsTest,
     ::testing::Values(
-        SplitCase{"TwoStatements", QStringLiteral("CREATE TABLE A (X INTEGER);\nCREATE INDEX I ON A (X);\n"),
-                  {QStringLiteral("CREATE TABLE A (X INTEGER)"), QStringLiteral("CREATE INDEX I ON A (X)")}},
-        SplitCase{"MultiLine", QStringLiteral("CREATE TABLE A (\n  X INTEGER,\n  Y CHAR(2)\n);"),
-                  {QStringLiteral("CREATE TABLE A (\n  X INTEGER,\n  Y CHAR(2)\n)")}},
-        SplitCase{"SemicolonInText", QStringLiteral("INSERT INTO A VALUES ('a;b', '똠;햏');"),
-                  {QStringLiteral("INSERT INTO A VALUES ('a;b', '똠;햏')")}},
-        SplitCase{"DoubledQuote", QStringLiteral("INSERT INTO A VALUES ('it''s; fine');\nSELECT 1;"),
-                  {QStringLiteral("INSERT INTO A VALUES ('it''s; fine')"), QStringLiteral("SELECT 1")}},
-        SplitCase{"CommentLines", QStringLiteral("-- a; comment\nSELECT 1;\n  -- another;\n"),
-                  {QStringLiteral("SELECT 1")}},
-        SplitCase{"DashesInsideText", QStringLiteral("INSERT INTO A VALUES ('\n-- not a comment;\n');"),
-                  {QStringLiteral("INSERT INTO A VALUES ('\n-- not a comment;\n')")}},
-        SplitCase{"NoTerminator", QStringLiteral("SELECT 1;\nSELECT 2"),
-                  {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}},
-        SplitCase{"CrLf", QStringLiteral("SELECT 1;\r\n-- x\r\nSELECT 2;\r\n"),
-                  {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}}),
+        SplitCase { "TwoStatements",
+            QStringLiteral("CREATE TABLE A (X INTEGER);\nCREATE INDEX I ON A (X);\n"),
+            { QStringLiteral("CREATE TABLE A (X INTEGER)"), QStringLiteral("CREATE INDEX I ON A (X)") } },
+        SplitCase { "MultiLine", QStringLiteral("CREATE TABLE A (\n  X INTEGER,\n  Y CHAR(2)\n);"),
+            { QStringLiteral("CREATE TABLE A (\n  X INTEGER,\n  Y CHAR(2)\n)") } },
+        SplitCase { "SemicolonInText", QStringLiteral("INSERT INTO A VALUES ('a;b', '똠;햏');"),
+            { QStringLiteral("INSERT INTO A VALUES ('a;b', '똠;햏')") } },
+        SplitCase { "DoubledQuote", QStringLiteral("INSERT INTO A VALUES ('it''s; fine');\nSELECT 1;"),
+            { QStringLiteral("INSERT INTO A VALUES ('it''s; fine')"), QStringLiteral("SELECT 1") } },
+        SplitCase { "CommentLines", QStringLiteral("-- a; comment\nSELECT 1;\n  -- another;\n"),
+            { QStringLiteral("SELECT 1") } },
+        SplitCase { "DashesInsideText", QStringLiteral("INSERT INTO A VALUES ('\n-- not a comment;\n');"),
+            { QStringLiteral("INSERT INTO A VALUES ('\n-- not a comment;\n')") } },
+        SplitCase { "NoTerminator", QStringLiteral("SELECT 1;\nSELECT 2"),
+            { QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2") } },
+        SplitCase { "CrLf", QStringLiteral("SELECT 1;\r\n-- x\r\nSELECT 2;\r\n"),
+            { QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2") } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 const QStringList kTables = {
-    "ADDR",   "ADDRINFO", "ADDRMEMO", "BANKCARD", "BROWSE", "CASH",    "CASHITEM", "CONCERN1",
-    "CONCERN2", "CTI",    "DAILY",    "DAILYDOC", "DAILYMM", "FAMILY", "ITEMS",    "JONCHING",
-    "PHONELIST", "PIC",   "SMSDATA",  "SMSEXAM",  "SPEC",   "SPECDAY", "USERFLD",  "USERINFO",
+    "ADDR",
+    "ADDRINFO",
+    "ADDRMEMO",
+    "BANKCARD",
+    "BROWSE",
+    "CASH",
+    "CASHITEM",
+    "CONCERN1",
+    "CONCERN2",
+    "CTI",
+    "DAILY",
+    "DAILYDOC",
+    "DAILYMM",
+    "FAMILY",
+    "ITEMS",
+    "JONCHING",
+    "PHONELIST",
+    "PIC",
+    "SMSDATA",
+    "SMSEXAM",
+    "SPEC",
+    "SPECDAY",
+    "USERFLD",
+    "USERINFO",
 };
 
-class SchemaTest : public ::testing::TestWithParam<FbTarget> {};
+class SchemaTest : public ::testing::TestWithParam<FbTarget>
+{
+};
 
 TEST_P(SchemaTest, NewDatabaseHasEveryTableKeyOwnerColumnAndLookupIndex)
 {
@@ -74,36 +100,55 @@ TEST_P(SchemaTest, NewDatabaseHasEveryTableKeyOwnerColumnAndLookupIndex)
     for (const QString &t : kTables) {
         SCOPED_TRACE(t.toStdString());
         EXPECT_TRUE(indexes.contains(QStringLiteral("%1 <key>(OID) unique=1 desc=0").arg(t)));
-        EXPECT_TRUE(columns.filter(QRegularExpression(QStringLiteral("^%1\\.OID type=14 len=(20|40) chars=20 .*notnull=1").arg(t)))
-                        .size() == 1);
-        for (const char *owner : {"SOSOCK", "DDID", "DDNAME"}) {
-            EXPECT_EQ(columns.filter(QRegularExpression(
-                                         QStringLiteral("^%1\\.%2 type=14 len=40 chars=20 .*DEFAULT ''$").arg(t, owner)))
+        EXPECT_TRUE(columns
+                        .filter(QRegularExpression(
+                            QStringLiteral("^%1\\.OID type=14 len=(20|40) chars=20 .*notnull=1").arg(t)))
+                        .size()
+            == 1);
+        for (const char *owner : { "SOSOCK", "DDID", "DDNAME" }) {
+            EXPECT_EQ(columns
+                          .filter(QRegularExpression(
+                              QStringLiteral("^%1\\.%2 type=14 len=40 chars=20 .*DEFAULT ''$").arg(t, owner)))
                           .size(),
-                      1)
+                1)
                 << owner;
         }
         EXPECT_TRUE(indexes.contains(QStringLiteral("%1 IDX_%1_SOSOCK(SOSOCK) unique=0 desc=0").arg(t)));
         EXPECT_TRUE(indexes.contains(QStringLiteral("%1 IDX_%1_DDNAME(DDNAME) unique=0 desc=0").arg(t)));
     }
     // The caller lookup compares these five columns; the call log lists newest first.
-    for (const char *col : {"HPHONE", "TEL1", "TEL2", "TEL3", "FAX2", "NAME", "OFFICE", "WDATE", "EDATE", "SELEC"}) {
+    for (const char *col :
+        { "HPHONE", "TEL1", "TEL2", "TEL3", "FAX2", "NAME", "OFFICE", "WDATE", "EDATE", "SELEC" }) {
         EXPECT_TRUE(indexes.contains(QStringLiteral("ADDR IDX_ADDR_%1(%1) unique=0 desc=0").arg(col))) << col;
     }
-    for (const char *child : {"FAMILY", "ADDRMEMO", "PIC", "CASH", "CTI", "SMSDATA"}) {
-        EXPECT_TRUE(indexes.contains(QStringLiteral("%1 IDX_%1_ADDROID(ADDROID) unique=0 desc=0").arg(child))) << child;
+    for (const char *child : { "FAMILY", "ADDRMEMO", "PIC", "CASH", "CTI", "SMSDATA" }) {
+        EXPECT_TRUE(indexes.contains(QStringLiteral("%1 IDX_%1_ADDROID(ADDROID) unique=0 desc=0").arg(child)))
+            << child;
     }
     EXPECT_TRUE(indexes.contains(QStringLiteral("CTI IDX_CTI_CSTIME_DESC(CSTIME) unique=0 desc=1")));
     EXPECT_TRUE(indexes.contains(QStringLiteral("CTI IDX_CTI_TELNO(TELNO) unique=0 desc=0")));
     EXPECT_TRUE(indexes.contains(QStringLiteral("ITEMS IDX_ITEMS_ITEMOID(ITEMOID,SORTNO) unique=0 desc=0")));
     EXPECT_TRUE(indexes.contains(QStringLiteral("USERINFO IDX_USERINFO_NAME(NAME) unique=0 desc=0")));
-    EXPECT_EQ(GeneratorSnapshot(db), QStringList{QStringLiteral("GEN_OID")});
+    EXPECT_EQ(GeneratorSnapshot(db), QStringList { QStringLiteral("GEN_OID") });
 
     // Byte columns and the password hash column.
-    EXPECT_EQ(columns.filter(QRegularExpression(QStringLiteral("^CTI\\.CALLERSID type=14 len=70 chars=70 cs=0 "))).size(), 1);
-    EXPECT_EQ(columns.filter(QRegularExpression(QStringLiteral("^PIC\\.PICNAME type=14 len=120 chars=120 cs=0 "))).size(), 1);
-    EXPECT_EQ(columns.filter(QRegularExpression(QStringLiteral("^BANKCARD\\.TONGPWD type=14 len=10 chars=10 cs=0 "))).size(), 1);
-    EXPECT_EQ(columns.filter(QRegularExpression(QStringLiteral("^USERINFO\\.USERPWD type=14 len=256 chars=128 "))).size(), 1);
+    EXPECT_EQ(
+        columns.filter(QRegularExpression(QStringLiteral("^CTI\\.CALLERSID type=14 len=70 chars=70 cs=0 ")))
+            .size(),
+        1);
+    EXPECT_EQ(
+        columns.filter(QRegularExpression(QStringLiteral("^PIC\\.PICNAME type=14 len=120 chars=120 cs=0 ")))
+            .size(),
+        1);
+    EXPECT_EQ(
+        columns
+            .filter(QRegularExpression(QStringLiteral("^BANKCARD\\.TONGPWD type=14 len=10 chars=10 cs=0 ")))
+            .size(),
+        1);
+    EXPECT_EQ(
+        columns.filter(QRegularExpression(QStringLiteral("^USERINFO\\.USERPWD type=14 len=256 chars=128 ")))
+            .size(),
+        1);
 }
 
 TEST_P(SchemaTest, BuiltInAdministratorAndKoreanTextRoundTrip)
@@ -113,8 +158,9 @@ TEST_P(SchemaTest, BuiltInAdministratorAndKoreanTextRoundTrip)
     ASSERT_TRUE(scratch.createBase().ok);
     db::Database &db = scratch.db();
 
-    db::Cursor c = db.select(QStringLiteral("SELECT USERID, USERPWD, NAME, DUTY, ACCESSMOD, SHARE, ISCID, RESIGN"
-                                            " FROM USERINFO"));
+    db::Cursor c
+        = db.select(QStringLiteral("SELECT USERID, USERPWD, NAME, DUTY, ACCESSMOD, SHARE, ISCID, RESIGN"
+                                   " FROM USERINFO"));
     ASSERT_TRUE(c.next());
     const db::Row r = c.row();
     EXPECT_EQ(r.text(0), QStringLiteral("admin"));
@@ -131,11 +177,13 @@ TEST_P(SchemaTest, BuiltInAdministratorAndKoreanTextRoundTrip)
     // A KSC_5601 CHAR(20) holds twenty Korean syllables, code-page-only ones included.
     const QString name = QStringLiteral("똠햏똠햏똠햏똠햏똠햏똠햏똠햏똠햏똠햏똠햏");
     db.execute(QStringLiteral("INSERT INTO ADDR (OID, NAME) VALUES (?, ?)"),
-               {QStringLiteral("240101:000000:000001"), name});
+        { QStringLiteral("240101:000000:000001"), name });
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT NAME FROM ADDR")).toString(), name);
     // The record key generator counts.
-    const qint64 first = db.selectValue(QStringLiteral("SELECT GEN_ID(GEN_OID, 1) FROM RDB$DATABASE")).toLongLong();
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT GEN_ID(GEN_OID, 1) FROM RDB$DATABASE")).toLongLong(), first + 1);
+    const qint64 first
+        = db.selectValue(QStringLiteral("SELECT GEN_ID(GEN_OID, 1) FROM RDB$DATABASE")).toLongLong();
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT GEN_ID(GEN_OID, 1) FROM RDB$DATABASE")).toLongLong(),
+        first + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SchemaTest, VUDOVOR_FB_TARGETS);
@@ -155,7 +203,8 @@ TEST(EnsureDatabaseTest, CreatesOnceUnderTheRootAndKeepsAnExistingFile)
     params.database = path;
     db::Database db;
     db.attach(params);
-    db.execute(QStringLiteral("INSERT INTO ITEMS (OID, ITEMOID, DOC) VALUES ('240101:000000:000001', 1, '상담')"));
+    db.execute(
+        QStringLiteral("INSERT INTO ITEMS (OID, ITEMOID, DOC) VALUES ('240101:000000:000001', 1, '상담')"));
     db.detach();
 
     const TSchemaResult second = EnsureDatabase(root.path());

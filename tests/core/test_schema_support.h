@@ -29,8 +29,8 @@ inline QStringList ColumnSnapshot(db::Database &db)
     while (c.next()) {
         const db::Row r = c.row();
         lines << QStringLiteral("%1.%2 type=%3 len=%4 chars=%5 cs=%6 sub=%7 notnull=%8 default=%9")
-                     .arg(r.text(0).trimmed(), r.text(1).trimmed(), r.text(2), r.text(3), r.text(4), r.text(5),
-                          r.text(6), r.text(7), r.text(8).simplified().toUpper());
+                     .arg(r.text(0).trimmed(), r.text(1).trimmed(), r.text(2), r.text(3), r.text(4),
+                         r.text(5), r.text(6), r.text(7), r.text(8).simplified().toUpper());
     }
     lines.sort();
     return lines;
@@ -41,12 +41,12 @@ inline QStringList ColumnSnapshot(db::Database &db)
 inline QStringList IndexSnapshot(db::Database &db)
 {
     QStringList lines;
-    db::Cursor c = db.select(QStringLiteral(
-        "SELECT i.RDB$RELATION_NAME, i.RDB$INDEX_NAME, i.RDB$UNIQUE_FLAG, i.RDB$INDEX_TYPE,"
-        " (SELECT LIST(TRIM(s.RDB$FIELD_NAME), ',') FROM RDB$INDEX_SEGMENTS s"
-        "  WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME)"
-        " FROM RDB$INDICES i"
-        " WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0"));
+    db::Cursor c = db.select(
+        QStringLiteral("SELECT i.RDB$RELATION_NAME, i.RDB$INDEX_NAME, i.RDB$UNIQUE_FLAG, i.RDB$INDEX_TYPE,"
+                       " (SELECT LIST(TRIM(s.RDB$FIELD_NAME), ',') FROM RDB$INDEX_SEGMENTS s"
+                       "  WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME)"
+                       " FROM RDB$INDICES i"
+                       " WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0"));
     while (c.next()) {
         const db::Row r = c.row();
         QString name = r.text(1).trimmed();
@@ -54,8 +54,9 @@ inline QStringList IndexSnapshot(db::Database &db)
             name = QStringLiteral("<key>");
         }
         lines << QStringLiteral("%1 %2(%3) unique=%4 desc=%5")
-                     .arg(r.text(0).trimmed(), name, r.text(4), r.text(2).isEmpty() ? QStringLiteral("0") : r.text(2),
-                          r.text(3).isEmpty() ? QStringLiteral("0") : r.text(3));
+                     .arg(r.text(0).trimmed(), name, r.text(4),
+                         r.text(2).isEmpty() ? QStringLiteral("0") : r.text(2),
+                         r.text(3).isEmpty() ? QStringLiteral("0") : r.text(3));
     }
     lines.sort();
     return lines;
@@ -98,9 +99,11 @@ inline QStringList FullSnapshot(db::Database &db)
 // A scratch database of the kind the product makes (default character set
 // KSC_5601), embedded or on the server, dropped at the end. `script` is run
 // into it unless empty; with `baseSchema` it is made by CreateDatabase.
-class TScratchAddrDb {
+class TScratchAddrDb
+{
 public:
-    TScratchAddrDb(FbTarget target, const QString &name) : m_target(target)
+    TScratchAddrDb(FbTarget target, const QString &name)
+        : m_target(target)
     {
         // The fixture knows where the server keeps its files and its password;
         // its own empty database only lends us the parameters.
@@ -173,12 +176,12 @@ inline QString ReadSourceFile(const QString &relative)
     return QString::fromUtf8(f.readAll());
 }
 
-#define SKIP_OR_FAIL_WITHOUT(scratch)                                                                       \
-    do {                                                                                                    \
-        if (!(scratch).ok()) {                                                                              \
-            if ((scratch).mustWork()) {                                                                     \
-                FAIL() << "no scratch database: " << (scratch).reason().toStdString();                     \
-            }                                                                                               \
-            GTEST_SKIP() << (scratch).reason().toStdString();                                               \
-        }                                                                                                   \
+#define SKIP_OR_FAIL_WITHOUT(scratch)                                                                        \
+    do {                                                                                                     \
+        if (!(scratch).ok()) {                                                                               \
+            if ((scratch).mustWork()) {                                                                      \
+                FAIL() << "no scratch database: " << (scratch).reason().toStdString();                       \
+            }                                                                                                \
+            GTEST_SKIP() << (scratch).reason().toStdString();                                                \
+        }                                                                                                    \
     } while (0)

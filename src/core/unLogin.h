@@ -106,6 +106,7 @@ public:
     Result attempt(const QString &userId, const QString &password, const std::function<bool()> &connect,
                    const Check &check);
     int count() const { return m_count; }
+    void reset() { m_count = 0; }
 
 private:
     int m_allowed;

@@ -1,9 +1,11 @@
-#include <QCoreApplication>
-#include <QTextStream>
+// Vudovor: the customer-management program of the office.
+#include "unStartupRun.h"
+
+#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream(stdout) << "Vudovor\n";
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vudovor"));
+    return RunVudovor(app);
 }

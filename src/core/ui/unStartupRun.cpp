@@ -1,0 +1,302 @@
+#include "unStartupRun.h"
+
+#include "unAddrmain.h"
+#include "unDatabase_connect_error.h"
+#include "unDm.h"
+#include "unGetKey.h"
+#include "unGet_newpassword.h"
+#include "unLogin.h"
+#include "unLogo.h"
+#include "unPaths.h"
+#include "unRestructure.h"
+#include "unSchema.h"
+#include "unSingleInstance.h"
+#include "unStartup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTextStream>
+#include <QTimer>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcRun, "vudovor.run")
+
+namespace {
+
+// The ActiveX and COM controls of the old platform have no counterpart to
+// register here: the device layers bind their libraries when they open.
+bool RegisterComServers()
+{
+    return true;
+}
+
+int runInstanceProbe(TSingleInstance &instance, bool first)
+{
+    QTextStream out(stdout);
+    if (!first) {
+        instance.sendToFirst(QLatin1String(kCmdRaise));
+        out << "SECOND\n";
+        return 0;
+    }
+    out << "FIRST\n";
+    out.flush();
+    QString received;
+    QObject::connect(&instance, &TSingleInstance::commandReceived, qApp, [&](const QString &command) {
+        received = command;
+        QCoreApplication::quit();
+    });
+    QTimer::singleShot(30000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    out << received << "\n";
+    return 0;
+}
+
+// Everything the run keeps between the steps.
+struct TRun {
+    TSettingsContext ctx;
+    std::unique_ptr<TDm> dm;
+    TUserInfo info;
+    TSessionUser user;
+    TLoginDb login;
+    std::unique_ptr<TfrmLogo> splash;
+    bool portable = false;
+    QStringList arguments;
+
+    TLoginDialogContext dialogContext()
+    {
+        TLoginDialogContext c;
+        c.info = &info;
+        c.user = &user;
+        c.login = &login;
+        c.settings = ctx;
+        c.portable = portable;
+        c.clientserverMode = dm->DbPathInfo.clientserver_mode;
+        c.isConnected = [this] { return dm->isConnected(); };
+        c.backgroundPicture = SwPicturePath(dm->SwBaseInfo, dm->SwBaseInfo.pic_password_batang, ctx);
+        c.dbPictureCs = ctx.systemFile(QStringLiteral("dbpath_cs.bmp"));
+        c.dbPictureLocal = ctx.systemFile(QStringLiteral("dbpath_local.bmp"));
+        c.adminToolProgram = CompanionProgramPath(QStringLiteral("Hostwarden_client.exe"));
+        c.startProgram = [](const QString &program) { return RunProgram(program) != 0; };
+        c.endProgram = [] { std::exit(0); };
+        return c;
+    }
+};
+
+// What the main window asks of the program, over the data module and the
+// user settings of the run.
+class TVudovorServices : public TMainWindowServices {
+public:
+    explicit TVudovorServices(TRun &run) : m_run(run) {}
+
+    TMainWindowSettings settings() override
+    {
+        TMainWindowSettings s;
+        s.swName = m_run.dm->SwBaseInfo.sw_name;
+        s.versionText = QStringLiteral("Ver:") + m_run.info.VersionInfo.version;
+        s.gridFontName = m_run.info.FONT_NAME;
+        s.showSystemToolbar = m_run.info.show_tbsystem == 1;
+        s.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;
+        s.portable = m_run.portable;
+        s.firstArgument = m_run.arguments.value(1);
+        return s;
+    }
+    TMenuRightsInput menuRights() override
+    {
+        TMenuRightsInput in;
+        in.isAdmin = m_run.user.isAdmin;
+        in.userId = m_run.user.userId;
+        in.canUploadExcel = CanUploadExcel(m_run.user);
+        in.canChangeManager = CanChangeManager(m_run.user);
+        in.share = m_run.user.share;
+        in.portable = m_run.portable;
+        in.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;
+        in.databasecsSubid = m_run.dm->DbPathInfo.databasecs_subid;
+        in.firstArgument = m_run.arguments.value(1);
+        in.toolLink0 = m_run.info.tb_link[0];
+        in.toolLink1 = m_run.info.tb_link[1];
+        return in;
+    }
+    void loadSettings() override
+    {
+        LoadUserInfo(m_run.info, m_run.user, m_run.login, m_run.ctx, m_run.dm->SwBaseInfo.sw_homepage);
+        m_run.dm->setOwnerScope(m_run.user.ownerScope());
+    }
+    void storeUpgradeCheckDate(const QDate &today) override
+    {
+        m_run.info.upgrade_lastcheckdate = today.toString(QStringLiteral("yyyy-MM-dd"));
+        SaveUserInfo(m_run.info, m_run.user, m_run.ctx);
+    }
+    void storeBackupReminderDate(const QDate &today) override
+    {
+        m_run.info.backup_lastdate = today.toString(QStringLiteral("yyyy-MM-dd"));
+        SaveUserInfo(m_run.info, m_run.user, m_run.ctx);
+    }
+    TBackupReminderInput backupReminder(const QDate &today) override
+    {
+        TBackupReminderInput in;
+        in.isAdmin = m_run.user.isAdmin;
+        in.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;
+        in.backupLastdate = m_run.info.backup_lastdate;
+        in.backupDays = m_run.info.backup_days;
+        in.today = today;
+        return in;
+    }
+    void closeSplash() override { m_run.splash.reset(); }
+    bool bankbookAllowed(QWidget *owner) override
+    {
+        if (m_run.info.show_tongjang_pwd != 1) {
+            return true;
+        }
+        TLoginDialogContext c = m_run.dialogContext();
+        return ShowLoginDialog(3, c, owner);
+    }
+    void disconnectDatabase() override { m_run.dm->DisconnectDatabase(); }
+
+private:
+    TRun &m_run;
+};
+
+// A new installation has no database: the local file is made on first start.
+void ensureLocalDatabase(TRun &run)
+{
+    const TDbPathInfo &path = run.dm->DbPathInfo;
+    const QString file = BuildConnectionText(path, {});
+    if (path.clientserver_mode != 0 || QFileInfo::exists(file)
+        || QFileInfo(file).absoluteFilePath() != QFileInfo(AddrDbPath(run.ctx.programFolder)).absoluteFilePath()) {
+        return;
+    }
+    db::ConnectParams account;
+    account.user = QString::fromLatin1(kDbUser);
+    account.password = run.dm->DatabasePassword();
+    const TSchemaResult r = EnsureDatabase(run.ctx.programFolder, account);
+    if (!r) {
+        qCWarning(lcRun) << "database not created:" << r.message << r.detail;
+    }
+}
+
+void runSchemaWork(TRun &run)
+{
+    TRestructureOptions options;
+    options.root = run.ctx.programFolder;
+    options.connect = [&run] { return run.dm->ConnectDatabase(false); };
+    options.disconnect = [&run] { run.dm->DisconnectDatabase(); };
+    RunOneTimeSql(run.dm->fdbAddr, options);
+    RestructureDatabase(run.dm->fdbAddr, options);
+}
+
+TStartupParts startupParts(TRun &run)
+{
+    TStartupParts p;
+    p.arguments = run.arguments;
+    p.root = run.ctx.programFolder;
+    p.programFolder = ProgramFolder();
+    p.isPortable = [&run] { return run.portable; };
+    p.loadUserInfo = [&run] {
+        return LoadUserInfo(run.info, run.user, run.login, run.ctx, run.dm->SwBaseInfo.sw_homepage);
+    };
+    p.showLoginDialog = [&run](int attempts) {
+        TLoginDialogContext c = run.dialogContext();
+        return ShowLoginDialog(attempts, c);
+    };
+    p.inform = [](const QString &text) { QMessageBox::information(nullptr, qApp->applicationDisplayName(), text); };
+    p.askNewPassword = [](const QString &old) { return AskNewPassword(old); };
+    p.setUserPassword = [&run](const QString &id, const QString &pwd) { return SetUserPassword(run.login, id, pwd); };
+    p.saveUserInfo = [&run] { return SaveUserInfo(run.info, run.user, run.ctx); };
+    p.disconnectDatabase = [&run] { run.dm->DisconnectDatabase(); };
+    p.startProgram = [](const QString &program, const QStringList &args) {
+        return QProcess::startDetached(program, args, ProgramFolder());
+    };
+    return p;
+}
+
+int runMainWindow(TRun &run, TSingleInstance &instance)
+{
+    TVudovorServices services(run);
+    run.dm->setOwnerScope(run.user.ownerScope());
+    auto window = std::make_unique<TfrmAddrmain>(&services);
+    QObject::connect(&instance, &TSingleInstance::commandReceived, window.get(), [w = window.get()](const QString &c) {
+        if (c == QLatin1String(kCmdQuit)) {
+            w->ExecuteRemoteCommand(QStringLiteral("QUIT"));
+            return;
+        }
+        w->RestoreFromTray();
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+    });
+    QObject::connect(run.dm.get(), &TDm::connectionMarkChanged, window.get(), &TfrmAddrmain::setConnectionMark);
+    window->show();
+    return QApplication::exec();
+}
+
+int runSteps(TRun &run, TSingleInstance &instance)
+{
+    run.splash = std::make_unique<TfrmLogo>(SwPicturePath(run.dm->SwBaseInfo, run.dm->SwBaseInfo.pic_logo, run.ctx));
+    run.splash->moveToWorkAreaCorner();
+    run.splash->show();
+    run.splash->repaint();
+    QCoreApplication::processEvents();
+    QApplication::setApplicationDisplayName(run.dm->SwBaseInfo.sw_name);
+
+    ensureLocalDatabase(run);
+    runSchemaWork(run);
+
+    TStartup startup(startupParts(run), run.info, run.user);
+    if (!startup.DecideLogin()) {
+        return 0;
+    }
+    if (!startup.ForcePasswordChange(run.dm->DbPathInfo.clientserver_mode)) {
+        return 0;
+    }
+    if (startup.StartTodaySchedule()) {
+        return 0;
+    }
+    if (!run.dm->ConnectDatabase(true)) {
+        return 0;
+    }
+    return runMainWindow(run, instance);
+}
+
+} // namespace
+
+int RunVudovor(QApplication &app)
+{
+    ResetPortableModeCache();
+    TRun run;
+    run.portable = IsPortableMode();
+    run.arguments = app.arguments();
+    RegisterComServers();
+
+    TSingleInstance instance(InstanceKey(InstanceMutexName(run.portable)));
+    const bool first = instance.becomeFirst();
+    if (qEnvironmentVariable(kInstanceProbeEnv) == QLatin1String("1")) {
+        return runInstanceProbe(instance, first);
+    }
+    if (!first) {
+        // The running copy raises its main window, when it has one yet.
+        instance.sendToFirst(QLatin1String(kCmdRaise));
+        return 0;
+    }
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Sorvanti XE"));
+    run.ctx = TSettingsContext::current();
+    try {
+        run.dm = std::make_unique<TDm>(run.ctx);
+        run.dm->setConnectErrorPresenter(&ShowConnectError);
+        run.login.db = run.dm->fdbAddr;
+        run.login.connect = [&run] { return run.dm->ConnectDatabase(true); };
+        run.login.root = run.ctx.programFolder;
+        runSteps(run, instance);
+    } catch (const std::exception &e) {
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
+    }
+    run.splash.reset();
+    if (run.dm) {
+        run.dm->DisconnectDatabase();
+    }
+    return 0;
+}

@@ -21,7 +21,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 QTextStream out(stdout);
 
@@ -40,7 +41,7 @@ Figures timeIt(int runs, const std::function<void(int)> &body)
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))]};
+    return { ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))] };
 }
 
 long residentKb()
@@ -66,15 +67,18 @@ struct NoWindows : ICallerWindowState {
 
 struct NoDisplay : ICallerDisplay {
     int shown = 0;
-    void ClearCallerPanel() override {}
-    void ClosePreviousPopups() override {}
-    void ShowCallerPanel(const QString &, const TCallRecord &) override {}
+    void ClearCallerPanel() override { }
+    void ClosePreviousPopups() override { }
+    void ShowCallerPanel(const QString &, const TCallRecord &) override { }
     void ShowCallMini(const TCallRecord &) override { ++shown; }
-    void ShowKnownCallerPopup(const TCallRecord &, const TCallerInfo &, const QStringList &) override { ++shown; }
+    void ShowKnownCallerPopup(const TCallRecord &, const TCallerInfo &, const QStringList &) override
+    {
+        ++shown;
+    }
     void ShowUnknownCallerPopup(const TCallRecord &, const TCallerInfo &) override { ++shown; }
     void ShowCustomerByOid(const QString &) override { ++shown; }
-    void RaiseEditor() override {}
-    void PlayRingSound(const QString &) override {}
+    void RaiseEditor() override { }
+    void PlayRingSound(const QString &) override { }
 };
 
 QByteArray serialFrame(const QString &number)
@@ -97,9 +101,9 @@ void measure(const BenchData &data, int runs)
     BareFb bare(data.database, QStringLiteral("SYSDBA"), data.password);
 
     TTelephonyContext ctx;
-    ctx.db.attach({.database = data.database, .password = data.password});
-    ctx.user = TOwnerScope{QStringLiteral("bench"), QStringLiteral("office"), QStringLiteral("벤치똠"),
-                           QStringLiteral("팀햏")};
+    ctx.db.attach({ .database = data.database, .password = data.password });
+    ctx.user = TOwnerScope { QStringLiteral("bench"), QStringLiteral("office"), QStringLiteral("벤치똠"),
+        QStringLiteral("팀햏") };
     // The customers are stored with dashes; the frame brings digits.
     ctx.formatPhone = [](const QString &t) {
         const QString d = digits(t.trimmed());
@@ -119,12 +123,12 @@ void measure(const BenchData &data, int runs)
 
     const Figures lookup = timeIt(runs, [&](int i) {
         const QByteArray p = BenchPhone(customer(i)).toLatin1();
-        bare.fetch(lookupSql, {p, p, p, p, p}, 10);
+        bare.fetch(lookupSql, { p, p, p, p, p }, 10);
     });
     const Figures insert = timeIt(runs, [&](int i) {
         bare.insertCommitted("INSERT INTO CTI (OID, TELNO, CSTIME) VALUES (?, ?, ?)",
-                             {QStringLiteral("bare:%1:%2").arg(QCoreApplication::applicationPid()).arg(i).toLatin1(),
-                              BenchPhone(customer(i)).toLatin1(), QByteArray("2024-01-01 00:00:00")});
+            { QStringLiteral("bare:%1:%2").arg(QCoreApplication::applicationPid()).arg(i).toLatin1(),
+                BenchPhone(customer(i)).toLatin1(), QByteArray("2024-01-01 00:00:00") });
     });
     const qint64 rowsBefore = ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
     const Figures path = timeIt(runs, [&](int i) {
@@ -134,8 +138,12 @@ void measure(const BenchData &data, int runs)
     });
     const qint64 rowsAfter = ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
 
-    out << QStringLiteral("  bare lookup            median %1 ms  p99 %2 ms\n").arg(lookup.median, 0, 'f', 3).arg(lookup.p99, 0, 'f', 3);
-    out << QStringLiteral("  bare insert + commit   median %1 ms  p99 %2 ms\n").arg(insert.median, 0, 'f', 3).arg(insert.p99, 0, 'f', 3);
+    out << QStringLiteral("  bare lookup            median %1 ms  p99 %2 ms\n")
+               .arg(lookup.median, 0, 'f', 3)
+               .arg(lookup.p99, 0, 'f', 3);
+    out << QStringLiteral("  bare insert + commit   median %1 ms  p99 %2 ms\n")
+               .arg(insert.median, 0, 'f', 3)
+               .arg(insert.p99, 0, 'f', 3);
     out << QStringLiteral("  frame -> row committed median %1 ms  p99 %2 ms  (%3 rows, %4 callers shown)\n")
                .arg(path.median, 0, 'f', 3)
                .arg(path.p99, 0, 'f', 3)
@@ -164,7 +172,8 @@ void measure(const BenchData &data, int runs)
         }
     }
     const long rssAfter = residentKb();
-    out << QStringLiteral("  flood of 100000 frames in %1 s: RSS %2 kB before, %3 kB after; history %4 lines\n")
+    out << QStringLiteral(
+        "  flood of 100000 frames in %1 s: RSS %2 kB before, %3 kB after; history %4 lines\n")
                .arg(double(t.elapsed()) / 1000.0, 0, 'f', 1)
                .arg(rssBefore)
                .arg(rssAfter)
@@ -178,7 +187,7 @@ int main(int argc, char **argv)
 {
     db::PrepareClientEnvironment();
     QCoreApplication app(argc, argv);
-    QStringList sizes{QStringLiteral("1000000")};
+    QStringList sizes { QStringLiteral("1000000") };
     QString folder = QDir::tempPath() + QStringLiteral("/vudovor-bench");
     int runs = 500;
     const QStringList args = app.arguments();

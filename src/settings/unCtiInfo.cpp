@@ -2,7 +2,8 @@
 
 #include "unSettingsTable.h"
 
-namespace {
+namespace
+{
 
 using R = TCtiInfo;
 constexpr char kCti[] = "CTI_INFO";

@@ -17,14 +17,14 @@ struct TCtiInfo {
     int is_info_save = 0;
     int cti_is_memory = 0; // 1: the serial boxes take the long command form
     int top_show = 1;
-    int device_offset = 0;     // TDeviceKind of the incoming-call device
+    int device_offset = 0; // TDeviceKind of the incoming-call device
     int device_offset_out = 0; // TDeviceKind of the second serial device
-    QString com_port;             // 256: a device path here ("/dev/ttyUSB0"), not "COM1"
-    QString cti_device_in_model;  // 40
-    QString com_port_out;         // 256
+    QString com_port; // 256: a device path here ("/dev/ttyUSB0"), not "COM1"
+    QString cti_device_in_model; // 40
+    QString com_port_out; // 256
     QString cti_device_out_model; // 40
-    QString cti_keyphoneno;       // 22
-    QString cti_prenum;           // 8
+    QString cti_keyphoneno; // 22
+    QString cti_prenum; // 8
     int dtmf_gain = 99;
     int reflash_time = 5;
     int view_time = 12;
@@ -35,7 +35,7 @@ struct TCtiInfo {
     int dial_offtime_out = 99;
     int maninfo_mode = 0;
     int cti_keyphone_cid_mode = 1; // 0: only calls to cti_keyphoneno
-    QString cti_connect_sound_file;  // 255
+    QString cti_connect_sound_file; // 255
     QString cti_connect_sound_file2; // 255
     int cti_connect_sound = 0;
     QString rec_path; // 255

@@ -1,13 +1,15 @@
 #include "unCallLog.h"
 
 #include "unCodepage.h"
+#include "unDbFunctions.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 struct TColumn {
     int chars;
@@ -16,27 +18,49 @@ struct TColumn {
 
 const QHash<QByteArray, TColumn> &ctiColumns()
 {
-    static const QHash<QByteArray, TColumn> columns{
-        {"OID", {20, false}},       {"USERID", {20, false}},    {"OFFICEID", {20, false}},
-        {"USERNAME", {20, false}},  {"DDID", {20, false}},      {"DDNAME", {20, false}},
-        {"SUBAL", {8, false}},      {"NAME", {20, false}},      {"GUBUN", {40, false}},
-        {"OFFICE", {40, false}},    {"BRANCH", {30, false}},    {"CONCERN1", {30, false}},
-        {"CONCERN2", {40, false}},  {"DOC", {120, false}},      {"TELNO", {18, false}},
-        {"JUMINNO", {14, false}},   {"ADDROID", {20, false}},   {"CIDOID", {20, false}},
-        {"CSTIME", {19, false}},    {"CETIME", {19, false}},    {"RSTIME", {19, false}},
-        {"RETIME", {19, false}},    {"CHANNEL", {2, false}},    {"CALLER", {18, false}},
-        {"CALLEE", {18, false}},    {"TRUNKNUM", {18, false}},  {"CALLERSID", {70, true}},
-        {"CALLEESID", {70, true}},  {"CALLERCHANNEL", {70, true}}, {"CALLEECHANNEL", {70, true}},
-        {"RECFILE", {50, false}},   {"SOSOCK", {20, false}},
+    static const QHash<QByteArray, TColumn> columns {
+        { "OID", { 20, false } },
+        { "USERID", { 20, false } },
+        { "OFFICEID", { 20, false } },
+        { "USERNAME", { 20, false } },
+        { "DDID", { 20, false } },
+        { "DDNAME", { 20, false } },
+        { "SUBAL", { 8, false } },
+        { "NAME", { 20, false } },
+        { "GUBUN", { 40, false } },
+        { "OFFICE", { 40, false } },
+        { "BRANCH", { 30, false } },
+        { "CONCERN1", { 30, false } },
+        { "CONCERN2", { 40, false } },
+        { "DOC", { 120, false } },
+        { "TELNO", { 18, false } },
+        { "JUMINNO", { 14, false } },
+        { "ADDROID", { 20, false } },
+        { "CIDOID", { 20, false } },
+        { "CSTIME", { 19, false } },
+        { "CETIME", { 19, false } },
+        { "RSTIME", { 19, false } },
+        { "RETIME", { 19, false } },
+        { "CHANNEL", { 2, false } },
+        { "CALLER", { 18, false } },
+        { "CALLEE", { 18, false } },
+        { "TRUNKNUM", { 18, false } },
+        { "CALLERSID", { 70, true } },
+        { "CALLEESID", { 70, true } },
+        { "CALLERCHANNEL", { 70, true } },
+        { "CALLEECHANNEL", { 70, true } },
+        { "RECFILE", { 50, false } },
+        { "SOSOCK", { 20, false } },
     };
     return columns;
 }
 
-const char kInsertSql[] =
-    "INSERT INTO CTI (OID, CIDOID, USERID, OFFICEID, USERNAME, DDNAME, SOSOCK, SUBAL, NAME, GUBUN, OFFICE, "
-    "BRANCH, CONCERN1, CONCERN2, DOC, JUMINNO, ADDROID, CSTIME, CETIME, CTIMES, RSTIME, RETIME, RTIMES, "
-    "CALLER, TRUNKNUM, CALLERSID, CALLEESID, CALLERCHANNEL, CALLEECHANNEL, RECFILE, TELNO, RFSIZE, CALLEE) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char kInsertSql[]
+    = "INSERT INTO CTI (OID, CIDOID, USERID, OFFICEID, USERNAME, DDNAME, SOSOCK, SUBAL, NAME, GUBUN, OFFICE, "
+      "BRANCH, CONCERN1, CONCERN2, DOC, JUMINNO, ADDROID, CSTIME, CETIME, CTIMES, RSTIME, RETIME, RTIMES, "
+      "CALLER, TRUNKNUM, CALLERSID, CALLEESID, CALLERCHANNEL, CALLEECHANNEL, RECFILE, TELNO, RFSIZE, CALLEE) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?)";
 
 bool serverModelLeavesStateEmpty(int model)
 {
@@ -61,28 +85,53 @@ qint32 SecondsBetween(const QString &from, const QDateTime &to)
     return start.isValid() ? qint32(start.secsTo(to)) : 0;
 }
 
-void TCallLogWriter::insertRow(const TCallRecord &r)
+void TCallLogWriter::insertRow(TCallRecord &r)
 {
     auto t = [](const char *column, const QString &text) { return QVariant(CutForCtiColumn(column, text)); };
+    // The key comes from the generator inside the write itself, so two calls
+    // in one second, on one PC or on two, never share a row.
+    db::Transaction tx(m_ctx.db, db::TxMode::Write);
+    r.OID = NewOid(tx, m_ctx.now());
     const QString telno = r.TELNO.trimmed();
     const QString callee = r.CALLEE.trimmed() == telno ? r.CALLER : r.CALLEE;
-    const QVariantList params{
-        t("OID", r.OID),           t("CIDOID", r.CIDOID),       t("USERID", m_ctx.user.userId),
-        t("OFFICEID", m_ctx.user.officeId), t("USERNAME", m_ctx.user.name), t("DDNAME", m_ctx.user.name),
-        t("SOSOCK", m_ctx.user.team), t("SUBAL", r.SUBAL),      t("NAME", r.NAME),
-        t("GUBUN", r.GUBUN),       t("OFFICE", r.OFFICE),       t("BRANCH", r.BRANCH),
-        t("CONCERN1", r.CONCERN1), t("CONCERN2", r.CONCERN2),   t("DOC", r.DOC),
-        t("JUMINNO", r.JUMINNO),   t("ADDROID", r.ADDROID),     t("CSTIME", r.CSTIME),
-        t("CETIME", r.CETIME),     double(r.CTIMES),            t("RSTIME", r.RSTIME),
-        t("RETIME", r.RETIME),     double(r.RTIMES),            t("CALLER", r.CALLER),
-        t("TRUNKNUM", r.TRUNKNUM), t("CALLERSID", r.CALLERSID), t("CALLEESID", r.CALLEESID),
-        t("CALLERCHANNEL", r.CALLERCHANNEL), t("CALLEECHANNEL", r.CALLEECHANNEL), t("RECFILE", r.RECFILE),
-        t("TELNO", telno),         QString::number(r.RFSIZE),   t("CALLEE", callee),
+    const QVariantList params {
+        t("OID", r.OID),
+        t("CIDOID", r.CIDOID),
+        t("USERID", m_ctx.user.userId),
+        t("OFFICEID", m_ctx.user.officeId),
+        t("USERNAME", m_ctx.user.name),
+        t("DDNAME", m_ctx.user.name),
+        t("SOSOCK", m_ctx.user.team),
+        t("SUBAL", r.SUBAL),
+        t("NAME", r.NAME),
+        t("GUBUN", r.GUBUN),
+        t("OFFICE", r.OFFICE),
+        t("BRANCH", r.BRANCH),
+        t("CONCERN1", r.CONCERN1),
+        t("CONCERN2", r.CONCERN2),
+        t("DOC", r.DOC),
+        t("JUMINNO", r.JUMINNO),
+        t("ADDROID", r.ADDROID),
+        t("CSTIME", r.CSTIME),
+        t("CETIME", r.CETIME),
+        double(r.CTIMES),
+        t("RSTIME", r.RSTIME),
+        t("RETIME", r.RETIME),
+        double(r.RTIMES),
+        t("CALLER", r.CALLER),
+        t("TRUNKNUM", r.TRUNKNUM),
+        t("CALLERSID", r.CALLERSID),
+        t("CALLEESID", r.CALLEESID),
+        t("CALLERCHANNEL", r.CALLERCHANNEL),
+        t("CALLEECHANNEL", r.CALLEECHANNEL),
+        t("RECFILE", r.RECFILE),
+        t("TELNO", telno),
+        QString::number(r.RFSIZE),
+        t("CALLEE", callee),
     };
     if (!m_insert) {
         m_insert.emplace(m_ctx.db, QString::fromLatin1(kInsertSql));
     }
-    db::Transaction tx(m_ctx.db, db::TxMode::Write);
     m_insert->execute(tx, params);
     tx.commit();
 }
@@ -106,8 +155,9 @@ bool TCallLogWriter::SaveCallLog(TCallRecord &record, TCallLogMode mode)
             record.CIDOID.clear();
             record.CSTIME = record.CETIME = now;
             record.CTIMES = 0;
-            record.GUBUN = serverModelLeavesStateEmpty(m_state.ServerModel) ? QString()
-                                                                            : QString::fromUtf16(kStateMissed);
+            record.GUBUN = serverModelLeavesStateEmpty(m_state.ServerModel)
+                ? QString()
+                : QString::fromUtf16(kStateMissed);
         } else {
             record.RSTIME = record.RETIME = now;
             if (record.CSTIME.isEmpty()) {
@@ -116,20 +166,7 @@ bool TCallLogWriter::SaveCallLog(TCallRecord &record, TCallLogMode mode)
             record.RTIMES = 0;
             record.GUBUN = QString::fromUtf16(kStateRecorded);
         }
-        if (record.OID.isEmpty()) {
-            record.OID = m_ctx.newOid();
-        }
-        try {
-            insertRow(record);
-        } catch (const db::Error &e) {
-            // A key made while the connection was down may already be taken:
-            // the call still gets its row, under a fresh key.
-            if (e.kind() != db::ErrorKind::UniqueViolation) {
-                throw;
-            }
-            record.OID = m_ctx.newOid();
-            insertRow(record);
-        }
+        insertRow(record);
         written = true;
         break;
     case TCallLogMode::CallEnd:
@@ -139,8 +176,8 @@ bool TCallLogWriter::SaveCallLog(TCallRecord &record, TCallLogMode mode)
         record.CETIME = now;
         record.CTIMES = SecondsBetween(record.CSTIME, nowTime);
         m_ctx.db.execute(QStringLiteral("UPDATE CTI SET CETIME = ?, CTIMES = ? WHERE OID = ? AND CSTIME = ?"),
-                         {now, double(record.CTIMES), CutForCtiColumn("OID", record.OID),
-                          CutForCtiColumn("CSTIME", record.CSTIME)});
+            { now, double(record.CTIMES), CutForCtiColumn("OID", record.OID),
+                CutForCtiColumn("CSTIME", record.CSTIME) });
         written = true;
         break;
     case TCallLogMode::RecordingEnd:
@@ -152,14 +189,15 @@ bool TCallLogWriter::SaveCallLog(TCallRecord &record, TCallLogMode mode)
         record.RTIMES = SecondsBetween(record.RSTIME, nowTime);
         record.GUBUN = QString::fromUtf16(kStateRecorded);
         m_ctx.db.execute(
-            QStringLiteral("UPDATE CTI SET ADDROID = ?, NAME = ?, OFFICE = ?, SUBAL = ?, GUBUN = ?, TELNO = ?, "
-                           "CETIME = ?, CTIMES = ?, RETIME = ?, RTIMES = ?, RFSIZE = ?, RECFILE = ? "
-                           "WHERE OID = ? AND RSTIME = ?"),
-            {CutForCtiColumn("ADDROID", record.ADDROID), CutForCtiColumn("NAME", record.NAME),
-             CutForCtiColumn("OFFICE", record.OFFICE), CutForCtiColumn("SUBAL", record.SUBAL),
-             record.GUBUN, CutForCtiColumn("TELNO", record.TELNO.trimmed()), now, double(record.CTIMES), now,
-             double(record.RTIMES), double(record.RFSIZE), CutForCtiColumn("RECFILE", record.RECFILE),
-             CutForCtiColumn("OID", record.OID), CutForCtiColumn("RSTIME", record.RSTIME)});
+            QStringLiteral(
+                "UPDATE CTI SET ADDROID = ?, NAME = ?, OFFICE = ?, SUBAL = ?, GUBUN = ?, TELNO = ?, "
+                "CETIME = ?, CTIMES = ?, RETIME = ?, RTIMES = ?, RFSIZE = ?, RECFILE = ? "
+                "WHERE OID = ? AND RSTIME = ?"),
+            { CutForCtiColumn("ADDROID", record.ADDROID), CutForCtiColumn("NAME", record.NAME),
+                CutForCtiColumn("OFFICE", record.OFFICE), CutForCtiColumn("SUBAL", record.SUBAL),
+                record.GUBUN, CutForCtiColumn("TELNO", record.TELNO.trimmed()), now, double(record.CTIMES),
+                now, double(record.RTIMES), double(record.RFSIZE), CutForCtiColumn("RECFILE", record.RECFILE),
+                CutForCtiColumn("OID", record.OID), CutForCtiColumn("RSTIME", record.RSTIME) });
         written = true;
         break;
     }
@@ -185,14 +223,15 @@ qint64 TCallLogWriter::update(const QString &sql, const QVariantList &params)
 bool TCallLogWriter::SetCallState(const QString &oid, const QString &cidoid, const QString &state)
 {
     return update(QStringLiteral("UPDATE CTI SET GUBUN = ? WHERE OID = ? AND CIDOID = ?"),
-                  {CutForCtiColumn("GUBUN", state), CutForCtiColumn("OID", oid), CutForCtiColumn("CIDOID", cidoid)})
-           >= 0;
+               { CutForCtiColumn("GUBUN", state), CutForCtiColumn("OID", oid),
+                   CutForCtiColumn("CIDOID", cidoid) })
+        >= 0;
 }
 
 qint64 TCallLogWriter::SetStateByCallId(const QString &callId, const QString &state)
 {
     return update(QStringLiteral("UPDATE CTI SET GUBUN = ? WHERE CALLERSID = ?"),
-                  {CutForCtiColumn("GUBUN", state), CutForCtiColumn("CALLERSID", callId)});
+        { CutForCtiColumn("GUBUN", state), CutForCtiColumn("CALLERSID", callId) });
 }
 
 qint64 TCallLogWriter::SetStateByChannels(const QString &a, const QString &b, const QString &state)
@@ -200,7 +239,7 @@ qint64 TCallLogWriter::SetStateByChannels(const QString &a, const QString &b, co
     const QString ca = CutForCtiColumn("CALLERCHANNEL", a), cb = CutForCtiColumn("CALLERCHANNEL", b);
     return update(QStringLiteral("UPDATE CTI SET GUBUN = ? WHERE (CALLERCHANNEL = ? AND CALLEECHANNEL = ?) "
                                  "OR (CALLERCHANNEL = ? AND CALLEECHANNEL = ?)"),
-                  {CutForCtiColumn("GUBUN", state), ca, cb, cb, ca});
+        { CutForCtiColumn("GUBUN", state), ca, cb, cb, ca });
 }
 
 qint64 TCallLogWriter::EndCallByChannels(const QString &a, const QString &b)
@@ -209,25 +248,28 @@ qint64 TCallLogWriter::EndCallByChannels(const QString &a, const QString &b)
         return -1;
     }
     const QString ca = CutForCtiColumn("CALLERCHANNEL", a), cb = CutForCtiColumn("CALLERCHANNEL", b);
-    const QString pair = QStringLiteral("(CALLERCHANNEL = ? AND CALLEECHANNEL = ?) OR (CALLERCHANNEL = ? AND CALLEECHANNEL = ?)");
+    const QString pair = QStringLiteral(
+        "(CALLERCHANNEL = ? AND CALLEECHANNEL = ?) OR (CALLERCHANNEL = ? AND CALLEECHANNEL = ?)");
     try {
-        const QString start =
-            m_ctx.db.selectValue(QStringLiteral("SELECT FIRST 1 CSTIME FROM CTI WHERE ") + pair, {ca, cb, cb, ca})
-                .toString()
-                .trimmed();
+        const QString start = m_ctx.db
+                                  .selectValue(QStringLiteral("SELECT FIRST 1 CSTIME FROM CTI WHERE ") + pair,
+                                      { ca, cb, cb, ca })
+                                  .toString()
+                                  .trimmed();
         if (start.isEmpty()) {
             return 0;
         }
         const QDateTime now = m_ctx.now();
         return m_ctx.db.execute(QStringLiteral("UPDATE CTI SET CETIME = ?, CTIMES = ? WHERE ") + pair,
-                                {CallTimeText(now), double(SecondsBetween(start, now)), ca, cb, cb, ca});
+            { CallTimeText(now), double(SecondsBetween(start, now)), ca, cb, cb, ca });
     } catch (const db::Error &e) {
         m_ctx.debug(QStringLiteral("CTI: %1").arg(e.what()));
         return -1;
     }
 }
 
-qint64 TCallLogWriter::SetRecordingFileByChannel(const QString &callId, const QString &channel, const QString &file)
+qint64 TCallLogWriter::SetRecordingFileByChannel(
+    const QString &callId, const QString &channel, const QString &file)
 {
     if (callId.isEmpty() || file.isEmpty()) {
         return 0;
@@ -236,24 +278,23 @@ qint64 TCallLogWriter::SetRecordingFileByChannel(const QString &callId, const QS
     const QString id = CutForCtiColumn("CALLERSID", callId), ch = CutForCtiColumn("CALLERCHANNEL", channel);
     return update(QStringLiteral("UPDATE CTI SET RECFILE = ? WHERE (CALLERSID = ? AND CALLERCHANNEL = ?) "
                                  "OR (CALLEESID = ? AND CALLEECHANNEL = ?)"),
-                  {CutForCtiColumn("RECFILE", name), id, ch, id, ch});
+        { CutForCtiColumn("RECFILE", name), id, ch, id, ch });
 }
 
 qint64 TCallLogWriter::DeleteRecordingRows(const QString &cidoid)
 {
-    return update(QStringLiteral("DELETE FROM CTI WHERE CIDOID = ?"), {CutForCtiColumn("CIDOID", cidoid)});
+    return update(QStringLiteral("DELETE FROM CTI WHERE CIDOID = ?"), { CutForCtiColumn("CIDOID", cidoid) });
 }
 
 qint64 TCallLogWriter::LinkCallsToCustomer(const QString &addrOid, const QString &name, const QString &office,
-                                           const QStringList &numbers, const QString &concern1,
-                                           const QString &concern2)
+    const QStringList &numbers, const QString &concern1, const QString &concern2)
 {
     if (m_ctx.cti.autorun != 1) {
         return 0;
     }
-    QVariantList params{CutForCtiColumn("ADDROID", addrOid), CutForCtiColumn("NAME", name),
-                        CutForCtiColumn("OFFICE", office), CutForCtiColumn("CONCERN1", concern1),
-                        CutForCtiColumn("CONCERN2", concern2)};
+    QVariantList params { CutForCtiColumn("ADDROID", addrOid), CutForCtiColumn("NAME", name),
+        CutForCtiColumn("OFFICE", office), CutForCtiColumn("CONCERN1", concern1),
+        CutForCtiColumn("CONCERN2", concern2) };
     QStringList marks;
     for (const QString &n : numbers.mid(0, 5)) {
         if (n.trimmed().size() > 7) {
@@ -264,22 +305,24 @@ qint64 TCallLogWriter::LinkCallsToCustomer(const QString &addrOid, const QString
     if (marks.isEmpty()) {
         return 0;
     }
-    return update(QStringLiteral("UPDATE CTI SET ADDROID = ?, NAME = ?, OFFICE = ?, CONCERN1 = ?, CONCERN2 = ? "
-                                 "WHERE (ADDROID IS NULL OR ADDROID = '') AND TELNO > '0000' AND TELNO IN (")
-                      + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                  params);
+    return update(
+        QStringLiteral("UPDATE CTI SET ADDROID = ?, NAME = ?, OFFICE = ?, CONCERN1 = ?, CONCERN2 = ? "
+                       "WHERE (ADDROID IS NULL OR ADDROID = '') AND TELNO > '0000' AND TELNO IN (")
+            + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+        params);
 }
 
 bool TCallLogWriter::ReadCallTimes(const QString &oid, TCallTimes &times)
 {
-    times = TCallTimes{};
+    times = TCallTimes {};
     if (!m_ctx.connected()) {
         return false;
     }
     try {
-        db::Cursor c = m_ctx.db.select(QStringLiteral("SELECT SUBAL, GUBUN, CSTIME, CETIME, RSTIME, RETIME, RFSIZE, "
-                                                      "RECFILE FROM CTI WHERE OID = ?"),
-                                       {CutForCtiColumn("OID", oid)});
+        db::Cursor c
+            = m_ctx.db.select(QStringLiteral("SELECT SUBAL, GUBUN, CSTIME, CETIME, RSTIME, RETIME, RFSIZE, "
+                                             "RECFILE FROM CTI WHERE OID = ?"),
+                { CutForCtiColumn("OID", oid) });
         if (!c.next()) {
             return false;
         }
@@ -295,7 +338,7 @@ bool TCallLogWriter::ReadCallTimes(const QString &oid, TCallTimes &times)
         return true;
     } catch (const db::Error &e) {
         m_ctx.debug(QStringLiteral("CTI: %1").arg(e.what()));
-        times = TCallTimes{};
+        times = TCallTimes {};
         return false;
     }
 }
@@ -316,16 +359,18 @@ qint64 TCallLogWriter::AndroidCallState(const QStringList &fields)
     const QString word = fields.at(3).trimmed();
     if (word == QLatin1String("OFFHOOK")) {
         return update(QStringLiteral("UPDATE CTI SET GUBUN = ?, CSTIME = ? WHERE CALLERSID = ?"),
-                      {QString::fromUtf16(kStateTalked), now, callId});
+            { QString::fromUtf16(kStateTalked), now, callId });
     }
     if (word == QLatin1String("IDLE")) {
         qint64 rows = update(QStringLiteral("UPDATE CTI SET CETIME = ? WHERE SUBAL = ? AND CALLERSID = ?"),
-                             {now, QString::fromUtf16(kDirIncoming), callId});
-        const QString answeredBefore = CallTimeText(nowTime.addSecs(-m_ctx.cti.android_outgoing_noanswer_sec));
-        rows += std::max<qint64>(0, update(QStringLiteral("UPDATE CTI SET GUBUN = ?, CETIME = ? WHERE SUBAL = ? AND "
-                                                          "CALLERSID = ? AND CSTIME < ?"),
-                                           {QString::fromUtf16(kStateTalked), now,
-                                            QString::fromUtf16(kDirOutgoing), callId, answeredBefore}));
+            { now, QString::fromUtf16(kDirIncoming), callId });
+        const QString answeredBefore
+            = CallTimeText(nowTime.addSecs(-m_ctx.cti.android_outgoing_noanswer_sec));
+        rows += std::max<qint64>(0,
+            update(QStringLiteral("UPDATE CTI SET GUBUN = ?, CETIME = ? WHERE SUBAL = ? AND "
+                                  "CALLERSID = ? AND CSTIME < ?"),
+                { QString::fromUtf16(kStateTalked), now, QString::fromUtf16(kDirOutgoing), callId,
+                    answeredBefore }));
         return rows;
     }
     return 0;

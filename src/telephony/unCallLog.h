@@ -20,11 +20,17 @@ enum class TCallLogMode { NewCall = 0, CallEnd = 1, NewRecording = 2, RecordingE
 // and 2n bytes; the byte columns CHAR(n) CHARACTER SET NONE: n bytes).
 QString CutForCtiColumn(const char *column, const QString &text);
 
-class TCallLogWriter {
+class TCallLogWriter
+{
 public:
-    TCallLogWriter(TTelephonyContext &ctx, TCallState &state) : m_ctx(ctx), m_state(state) {}
+    TCallLogWriter(TTelephonyContext &ctx, TCallState &state)
+        : m_ctx(ctx)
+        , m_state(state)
+    {
+    }
 
-    // Writes the record and updates it in memory (times, state, key). Nothing
+    // Writes the record and updates it in memory (times, state, key: a new
+    // row always takes a fresh generator key). Nothing
     // while the database is not connected (false). A failing statement throws
     // db::Error. Device kinds 11 and 12 copy the record into MultiCidCall.
     bool SaveCallLog(TCallRecord &record, TCallLogMode mode);
@@ -41,7 +47,7 @@ public:
     // numbers (those longer than 7 characters) to the customer; only while
     // autorun is 1.
     qint64 LinkCallsToCustomer(const QString &addrOid, const QString &name, const QString &office,
-                               const QStringList &numbers, const QString &concern1, const QString &concern2);
+        const QStringList &numbers, const QString &concern1, const QString &concern2);
     // The engine-owned columns of the row; false (record cleared) when none or on an error.
     bool ReadCallTimes(const QString &oid, TCallTimes &times);
     // OFFHOOK / IDLE of the Android telephone: field 3 the state word, field 6
@@ -50,7 +56,7 @@ public:
 
 private:
     qint64 update(const QString &sql, const QVariantList &params);
-    void insertRow(const TCallRecord &record);
+    void insertRow(TCallRecord &record);
 
     TTelephonyContext &m_ctx;
     TCallState &m_state;

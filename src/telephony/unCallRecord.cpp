@@ -13,9 +13,9 @@ QString CallTimeText(const QDateTime &when)
 }
 
 void InitCallRecord(TCallRecord &record, const QString &direction, const TOwnerScope &user,
-                    const QDateTime &now, const QString &oid)
+    const QDateTime &now, const QString &oid)
 {
-    record = TCallRecord{};
+    record = TCallRecord {};
     record.OID = Fit(oid, 22);
     record.SUBAL = Fit(direction, 10);
     record.CHANNEL = QStringLiteral("1");
@@ -53,11 +53,11 @@ void MergeCallRecord(TCallRecord &target, const TCallRecord &source)
 
 void TCallHistory::add(Kind kind, const QString &text, const QString &time, const QDateTime &now)
 {
-    static const char16_t *const words[] = {u"수신", u"미확", u"저장", u"걸기", u"기타"};
+    static const char16_t *const words[] = { u"수신", u"미확", u"저장", u"걸기", u"기타" };
     const QString word = QString::fromUtf16(words[std::clamp(int(kind), 0, 4)]);
     const QString at = !time.isEmpty()
-                           ? time
-                           : (now.isValid() ? now : QDateTime::currentDateTime()).toString(QStringLiteral("dd hh:mm"));
+        ? time
+        : (now.isValid() ? now : QDateTime::currentDateTime()).toString(QStringLiteral("dd hh:mm"));
     m_lines.prepend(QStringLiteral("%1 [%2] %3").arg(word, at, text));
     while (m_lines.size() > kMaxLines) {
         m_lines.removeLast();
@@ -68,5 +68,6 @@ QString CallHistoryText(const QString &number, const QString &name, const QStrin
 {
     const QString n = number.left(14).rightJustified(10, QLatin1Char(' '));
     const QString blank = QStringLiteral(" ");
-    return QStringLiteral("☎ %1  。%2  。%3").arg(n, name.isEmpty() ? blank : name, office.isEmpty() ? blank : office);
+    return QStringLiteral("☎ %1  。%2  。%3")
+        .arg(n, name.isEmpty() ? blank : name, office.isEmpty() ? blank : office);
 }

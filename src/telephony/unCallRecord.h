@@ -27,35 +27,35 @@ inline constexpr char16_t kNameUnknown[] = u"미확인";
 inline constexpr char16_t kNameExtension[] = u"내선";
 
 struct TCallRecord {
-    QString CALLER;        // 22
-    QString CALLEE;        // 22
-    QString TRUNKNUM;      // 140
-    QString CALLERSID;     // 71
-    QString CALLEESID;     // 71
+    QString CALLER; // 22
+    QString CALLEE; // 22
+    QString TRUNKNUM; // 140
+    QString CALLERSID; // 71
+    QString CALLEESID; // 71
     QString CALLERCHANNEL; // 71
     QString CALLEECHANNEL; // 71
-    QString RECFILE;       // 109
-    QString DDNAME;        // 42
-    QString SOSOCK;        // 84
-    QString SUBAL;         // 10
-    QString NAME;          // 42
-    QString GUBUN;         // 22
-    QString OFFICE;        // 82
-    QString BRANCH;        // 62
-    QString CONCERN1;      // 62
-    QString CONCERN2;      // 82
-    QString DOC;           // 162
-    QString CHANNEL;       // 4
-    QString TELNO;         // 30
-    QString JUMINNO;       // 16
-    QString TrunkTitle;    // 82
-    QString OID;           // 22
-    QString CIDOID;        // 22
-    QString ADDROID;       // 22
-    QString CSTIME;        // 20, "yyyy-MM-dd hh:mm:ss"
-    QString CETIME;        // 20
-    QString RSTIME;        // 20
-    QString RETIME;        // 20
+    QString RECFILE; // 109
+    QString DDNAME; // 42
+    QString SOSOCK; // 84
+    QString SUBAL; // 10
+    QString NAME; // 42
+    QString GUBUN; // 22
+    QString OFFICE; // 82
+    QString BRANCH; // 62
+    QString CONCERN1; // 62
+    QString CONCERN2; // 82
+    QString DOC; // 162
+    QString CHANNEL; // 4
+    QString TELNO; // 30
+    QString JUMINNO; // 16
+    QString TrunkTitle; // 82
+    QString OID; // 22
+    QString CIDOID; // 22
+    QString ADDROID; // 22
+    QString CSTIME; // 20, "yyyy-MM-dd hh:mm:ss"
+    QString CETIME; // 20
+    QString RSTIME; // 20
+    QString RETIME; // 20
     qint32 CTIMES = 0;
     qint32 RTIMES = 0;
     qint32 RFSIZE = 0;
@@ -64,26 +64,26 @@ struct TCallRecord {
 };
 
 struct TCallerInfo {
-    QString OID;      // 84
-    QString DDNAME;   // 42
-    QString SOSOCK;   // 84
-    QString NAME;     // 42; "미확인" after a look-up that found no one
-    QString OFFICE;   // 82
-    QString HPHONE;   // 28
-    QString TEL1;     // 30
-    QString TEL2;     // 30
-    QString TEL3;     // 30
-    QString EMAIL;    // 82
+    QString OID; // 84
+    QString DDNAME; // 42
+    QString SOSOCK; // 84
+    QString NAME; // 42; "미확인" after a look-up that found no one
+    QString OFFICE; // 82
+    QString HPHONE; // 28
+    QString TEL1; // 30
+    QString TEL2; // 30
+    QString TEL3; // 30
+    QString EMAIL; // 82
     QString CONCERN1; // 82
     QString CONCERN2; // 82
-    QString PICTURE;  // 122
+    QString PICTURE; // 122
 
     friend bool operator==(const TCallerInfo &, const TCallerInfo &) = default;
 };
 
 struct TCallTimes {
-    QString SUBAL;  // 10
-    QString GUBUN;  // 42
+    QString SUBAL; // 10
+    QString GUBUN; // 42
     QString CSTIME; // 21
     QString CETIME; // 21
     QString RSTIME; // 21
@@ -99,13 +99,14 @@ QString CallTimeText(const QDateTime &when);
 // "미확인", "부재" for "수신" and "걸기" (empty for "기타"), the user's name and
 // team, start = end = now.
 void InitCallRecord(TCallRecord &record, const QString &direction, const TOwnerScope &user,
-                    const QDateTime &now, const QString &oid);
+    const QDateTime &now, const QString &oid);
 // The non-empty OID, SUBAL and TELNO of source; with a customer in source also
 // its customer fields and times.
 void MergeCallRecord(TCallRecord &target, const TCallRecord &source);
 
 // The main window's caller history: newest first, at most 200 lines.
-class TCallHistory {
+class TCallHistory
+{
 public:
     enum Kind { Found = 0, NotFound = 1, Saved = 2, Outgoing = 3, Other = 4 };
     static constexpr int kMaxLines = 200;
@@ -126,12 +127,12 @@ QString CallHistoryText(const QString &number, const QString &name = {}, const Q
 // The call state the telephony link keeps for the whole run.
 struct TCallState {
     TCallRecord CurrentCall; // the call in progress
-    TCallRecord DialCall;    // the call the program dials, and the one a recording writes to
+    TCallRecord DialCall; // the call the program dials, and the one a recording writes to
     struct {
         qint32 flag = 0;
         TCallRecord call;
     } MultiCidCall;
     QString AutoSendDecision; // "FOUND", "NOTFOUND" or empty
-    int ServerModel = 0;      // device model a CTI server reports, 0 when none
+    int ServerModel = 0; // device model a CTI server reports, 0 when none
     TCallHistory History;
 };

@@ -3,7 +3,8 @@
 #include "unCodepage.h"
 #include "unDbFunctions.h"
 
-namespace {
+namespace
+{
 
 // Cut or padded with blanks to `bytes` code-page bytes, on the left or right.
 QString padBytes(const QString &text, int bytes, bool right = false)
@@ -16,16 +17,16 @@ QString padBytes(const QString &text, int bytes, bool right = false)
 QString resultLine(const QString &name, const QString &office, const QString &number, int numberWidth)
 {
     return padBytes(name, 20) + QStringLiteral("  ") + padBytes(office, 26) + QStringLiteral("  ")
-           + padBytes(number, numberWidth, true);
+        + padBytes(number, numberWidth, true);
 }
 
 std::optional<QStringList> runFind(db::Database &db, const QString &table, const SqlCondition &condition,
-                                   TCallerInfo &info, QString *selectText)
+    TCallerInfo &info, QString *selectText)
 {
     if (!IsSqlIdentifier(table)) {
         throw db::Error(db::ErrorKind::Usage, QStringLiteral("not a table name: %1").arg(table));
     }
-    info = TCallerInfo{};
+    info = TCallerInfo {};
     info.NAME = QString::fromUtf16(kNameUnknown);
     const QString sql = QStringLiteral("SELECT * FROM ") + table + condition.whereClause();
     if (selectText) {
@@ -70,11 +71,10 @@ std::optional<QStringList> runFind(db::Database &db, const QString &table, const
 } // namespace
 
 std::optional<QStringList> FindCustomersByField(db::Database &db, const QString &table, const QString &field,
-                                                TFindMode mode, const QString &value, TCallerInfo &info,
-                                                QString *selectText)
+    TFindMode mode, const QString &value, TCallerInfo &info, QString *selectText)
 {
     if (value.isEmpty()) {
-        info = TCallerInfo{};
+        info = TCallerInfo {};
         return std::nullopt;
     }
     if (!IsSqlIdentifier(field)) {
@@ -83,27 +83,29 @@ std::optional<QStringList> FindCustomersByField(db::Database &db, const QString 
     SqlCondition condition;
     switch (mode) {
     case fmBegins:
-        condition = SqlCondition{field + QStringLiteral(" STARTING WITH CAST(? AS VARCHAR(255))"), QVariantList{value}};
+        condition = SqlCondition { field + QStringLiteral(" STARTING WITH CAST(? AS VARCHAR(255))"),
+            QVariantList { value } };
         break;
     case fmEnds: {
         QString pattern = value;
         pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
             .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        condition = SqlCondition{QStringLiteral("TRIM(") + field + QStringLiteral(") LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\'"),
-                     QVariantList{QString(QStringLiteral("%") + pattern)}};
+        condition = SqlCondition { QStringLiteral("TRIM(") + field
+                + QStringLiteral(") LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\'"),
+            QVariantList { QString(QStringLiteral("%") + pattern) } };
         break;
     }
     case fmEquals:
-        condition = SqlCondition{field + QStringLiteral(" = CAST(? AS VARCHAR(255))"), QVariantList{value}};
+        condition
+            = SqlCondition { field + QStringLiteral(" = CAST(? AS VARCHAR(255))"), QVariantList { value } };
         break;
     }
     return runFind(db, table, condition, info, selectText);
 }
 
 std::optional<QStringList> FindCustomersByCondition(db::Database &db, const QString &table,
-                                                    const SqlCondition &condition, TCallerInfo &info,
-                                                    QString *selectText)
+    const SqlCondition &condition, TCallerInfo &info, QString *selectText)
 {
     return runFind(db, table, condition, info, selectText);
 }
@@ -113,7 +115,7 @@ SqlCondition PhoneColumnsCondition(const QString &storedNumber)
     // A number longer than a column cannot be in it; the cast keeps the
     // comparison from failing on such a number.
     SqlCondition c;
-    const char *const columns[] = {"HPHONE", "TEL1", "TEL2", "TEL3", "FAX2"};
+    const char *const columns[] = { "HPHONE", "TEL1", "TEL2", "TEL3", "FAX2" };
     QStringList parts;
     for (const char *column : columns) {
         parts << QLatin1String(column) + QStringLiteral(" = CAST(? AS VARCHAR(40))");
@@ -129,11 +131,11 @@ bool IsExtensionNumber(const QString &number)
 }
 
 std::optional<QStringList> LookupCaller(TTelephonyContext &ctx, TCallHistory &history, const TCidFrame &frame,
-                                        TCallerInfo &info, TCallRecord &record)
+    TCallerInfo &info, TCallRecord &record)
 {
     const QDateTime now = ctx.now();
-    InitCallRecord(record, QString::fromUtf16(kDirIncoming), ctx.user, now, ctx.newOid());
-    info = TCallerInfo{};
+    InitCallRecord(record, QString::fromUtf16(kDirIncoming), ctx.user, now, ctx.localOid());
+    info = TCallerInfo {};
     record.CHANNEL = Fit(QString(QLatin1Char(frame.line())), 4);
     record.TELNO = Fit(NumberFromFrame(frame, ctx.formatPhone), 30);
     record.CALLER = Fit(record.TELNO, 22);
@@ -154,8 +156,8 @@ std::optional<QStringList> LookupCaller(TTelephonyContext &ctx, TCallHistory &hi
         info.NAME = QString::fromUtf16(kNameUnknown);
         return std::nullopt;
     }
-    std::optional<QStringList> found =
-        FindCustomersByCondition(ctx.db, QStringLiteral("ADDR"), PhoneColumnsCondition(number), info);
+    std::optional<QStringList> found
+        = FindCustomersByCondition(ctx.db, QStringLiteral("ADDR"), PhoneColumnsCondition(number), info);
     if (found) {
         history.add(TCallHistory::Found, CallHistoryText(number, info.NAME, info.OFFICE), {}, now);
         record.NAME = Fit(info.NAME, 42);
@@ -178,7 +180,7 @@ QString IsRepeatCaller(TTelephonyContext &ctx, const QString &number, int seekMo
     if (seekMode == 0) {
         const QString stored = ctx.phone(number);
         SqlCondition c;
-        const char *const columns[] = {"HPHONE", "TEL1", "TEL2", "TEL3"};
+        const char *const columns[] = { "HPHONE", "TEL1", "TEL2", "TEL3" };
         QStringList parts;
         for (const char *column : columns) {
             parts << QLatin1String(column) + QStringLiteral(" = CAST(? AS VARCHAR(40))");
@@ -187,13 +189,16 @@ QString IsRepeatCaller(TTelephonyContext &ctx, const QString &number, int seekMo
         c.text = parts.join(QStringLiteral(" OR "));
         count = CountRows(ctx.db, QStringLiteral("ADDR"), c);
     } else {
-        SqlCondition c{QStringLiteral("TELNO = CAST(? AS VARCHAR(40))"), QVariantList{number.trimmed()}};
+        SqlCondition c { QStringLiteral("TELNO = CAST(? AS VARCHAR(40))"),
+            QVariantList { number.trimmed() } };
         bool ok = false;
         const int days = seekDays.trimmed().toInt(&ok);
         if (ok && days > 0) {
             const QDateTime now = ctx.now();
-            const QString from = now.date().addDays(-days).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-            c &= SqlCondition{QStringLiteral("CSTIME > ? AND CSTIME < ?"), QVariantList{from, CallTimeText(now.addSecs(-2))}};
+            const QString from = now.date().addDays(-days).toString(QStringLiteral("yyyy-MM-dd"))
+                + QStringLiteral(" 00:00:00");
+            c &= SqlCondition { QStringLiteral("CSTIME > ? AND CSTIME < ?"),
+                QVariantList { from, CallTimeText(now.addSecs(-2)) } };
         }
         count = CountRows(ctx.db, QStringLiteral("CTI"), c);
     }

@@ -25,12 +25,10 @@ enum TFindMode {
 // NAME, OFFICE, HPHONE); no row gives nullopt. The value is bound. Throws
 // db::Error when the query fails, or for a table or field that is no plain name.
 std::optional<QStringList> FindCustomersByField(db::Database &db, const QString &table, const QString &field,
-                                                TFindMode mode, const QString &value, TCallerInfo &info,
-                                                QString *selectText = nullptr);
+    TFindMode mode, const QString &value, TCallerInfo &info, QString *selectText = nullptr);
 // The same under a condition of the caller (its values bound).
 std::optional<QStringList> FindCustomersByCondition(db::Database &db, const QString &table,
-                                                    const SqlCondition &condition, TCallerInfo &info,
-                                                    QString *selectText = nullptr);
+    const SqlCondition &condition, TCallerInfo &info, QString *selectText = nullptr);
 
 // The condition that the stored number equals HPHONE, TEL1, TEL2, TEL3 or FAX2.
 SqlCondition PhoneColumnsCondition(const QString &storedNumber);
@@ -40,7 +38,7 @@ SqlCondition PhoneColumnsCondition(const QString &storedNumber);
 // customers when the caller is known. Extensions (fewer than 7 characters)
 // and withheld numbers are never looked up. Throws db::Error when the query fails.
 std::optional<QStringList> LookupCaller(TTelephonyContext &ctx, TCallHistory &history, const TCidFrame &frame,
-                                        TCallerInfo &info, TCallRecord &record);
+    TCallerInfo &info, TCallRecord &record);
 
 // "FOUND" when the number is known twice or more (on customers, or in the
 // call log of the last days by the seek mode), else "NOTFOUND".

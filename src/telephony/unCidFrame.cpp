@@ -2,17 +2,29 @@
 
 #include "unCodepage.h"
 
-namespace {
+namespace
+{
 
 constexpr TCidField kTrimmed[] = {
-    cidf::Number,    cidf::Reserved1, cidf::Reserved2, cidf::NumberCopy, cidf::CalledNumber,
-    cidf::Reserved3, cidf::Reserved4, cidf::Reserved5, cidf::Reserved6,  cidf::CallerSid,
-    cidf::CalleeSid, cidf::Trunk,     cidf::RecFile,
+    cidf::Number,
+    cidf::Reserved1,
+    cidf::Reserved2,
+    cidf::NumberCopy,
+    cidf::CalledNumber,
+    cidf::Reserved3,
+    cidf::Reserved4,
+    cidf::Reserved5,
+    cidf::Reserved6,
+    cidf::CallerSid,
+    cidf::CalleeSid,
+    cidf::Trunk,
+    cidf::RecFile,
 };
 
 } // namespace
 
-TCidFrame::TCidFrame() : bytes(kCidFrameSize, '\0')
+TCidFrame::TCidFrame()
+    : bytes(kCidFrameSize, '\0')
 {
     bytes[0] = kStx;
     bytes[1] = '1';
@@ -87,8 +99,8 @@ bool IsWithheldText(const QString &text)
     const QString t = text.trimmed();
     // Caller-ID boxes mark a private caller 'P' and one out of area 'O'.
     return t.contains(QLatin1String("anonymous"), Qt::CaseInsensitive) || t == QLatin1String("P")
-           || t == QLatin1String("O") || t == QLatin1String("000-0000-0000")
-           || t == QLatin1String("000)0000-0000");
+        || t == QLatin1String("O") || t == QLatin1String("000-0000-0000")
+        || t == QLatin1String("000)0000-0000");
 }
 
 QString CleanNumber(const QString &text, const TPhoneFormatter &formatPhone)

@@ -22,24 +22,25 @@ struct TCidField {
     int width;
 };
 
-namespace cidf {
-inline constexpr TCidField Time{3, 8}; // "MMddhhmm"
-inline constexpr TCidField Number{11, 18};
-inline constexpr TCidField Origin{29, 1}; // 'E' broadcast, 'N' call notice
-inline constexpr TCidField Reserved1{30, 21};
-inline constexpr TCidField Reserved2{51, 21};
-inline constexpr TCidField NumberCopy{72, 20};
-inline constexpr TCidField CalledNumber{92, 20};
-inline constexpr TCidField Reserved3{112, 10};
-inline constexpr TCidField Reserved4{122, 10};
-inline constexpr TCidField Reserved5{132, 10};
-inline constexpr TCidField Reserved6{142, 80};
-inline constexpr TCidField CallerSid{222, 70};
-inline constexpr TCidField CalleeSid{292, 70};
-inline constexpr TCidField CallerChannel{362, 70};
-inline constexpr TCidField CalleeChannel{432, 70};
-inline constexpr TCidField Trunk{502, 20};
-inline constexpr TCidField RecFile{522, 80};
+namespace cidf
+{
+inline constexpr TCidField Time { 3, 8 }; // "MMddhhmm"
+inline constexpr TCidField Number { 11, 18 };
+inline constexpr TCidField Origin { 29, 1 }; // 'E' broadcast, 'N' call notice
+inline constexpr TCidField Reserved1 { 30, 21 };
+inline constexpr TCidField Reserved2 { 51, 21 };
+inline constexpr TCidField NumberCopy { 72, 20 };
+inline constexpr TCidField CalledNumber { 92, 20 };
+inline constexpr TCidField Reserved3 { 112, 10 };
+inline constexpr TCidField Reserved4 { 122, 10 };
+inline constexpr TCidField Reserved5 { 132, 10 };
+inline constexpr TCidField Reserved6 { 142, 80 };
+inline constexpr TCidField CallerSid { 222, 70 };
+inline constexpr TCidField CalleeSid { 292, 70 };
+inline constexpr TCidField CallerChannel { 362, 70 };
+inline constexpr TCidField CalleeChannel { 432, 70 };
+inline constexpr TCidField Trunk { 502, 20 };
+inline constexpr TCidField RecFile { 522, 80 };
 } // namespace cidf
 
 struct TCidFrame {

@@ -1,8 +1,12 @@
 #include "unIncomingCall.h"
 
-TCallerIdEngine::TCallerIdEngine(TTelephonyContext &ctx, TCallState &state, ICallerWindowState &windows,
-                                 ICallerDisplay &display)
-    : m_ctx(ctx), m_state(state), m_windows(windows), m_display(display), m_writer(ctx, state)
+TCallerIdEngine::TCallerIdEngine(
+    TTelephonyContext &ctx, TCallState &state, ICallerWindowState &windows, ICallerDisplay &display)
+    : m_ctx(ctx)
+    , m_state(state)
+    , m_windows(windows)
+    , m_display(display)
+    , m_writer(ctx, state)
 {
 }
 
@@ -53,7 +57,8 @@ void TCallerIdEngine::ProcessIncomingCall(const TCidFrame &frame)
         return;
     }
     TCallerInfo caller;
-    const std::optional<QStringList> further = LookupCaller(m_ctx, m_state.History, frame, caller, m_state.CurrentCall);
+    const std::optional<QStringList> further
+        = LookupCaller(m_ctx, m_state.History, frame, caller, m_state.CurrentCall);
     const bool known = further.has_value();
     m_display.ShowCallerPanel(QString::fromUtf16(kDirIncoming), m_state.CurrentCall);
     const TCtiInfo &cti = m_ctx.cti;
@@ -64,7 +69,7 @@ void TCallerIdEngine::ProcessIncomingCall(const TCidFrame &frame)
         m_display.PlayRingSound(known ? cti.cti_connect_sound_file : cti.cti_connect_sound_file2);
     }
     if (cti.cti_popup_mode > 0) {
-        showCallerWindow(known, caller, further.value_or(QStringList{}));
+        showCallerWindow(known, caller, further.value_or(QStringList {}));
     }
     sendRingMessage(number.trimmed());
 }
@@ -96,8 +101,8 @@ void TCallerIdEngine::sendRingMessage(const QString &number)
     if (m_sms.autosend_callring != 1 && m_sms.autosend_ringafter != 1 && m_sms.autosend_callafter != 1) {
         return;
     }
-    m_state.AutoSendDecision =
-        IsRepeatCaller(m_ctx, number, m_sms.autosend_already_seek_mode, m_sms.autosend_already_seek_days);
+    m_state.AutoSendDecision
+        = IsRepeatCaller(m_ctx, number, m_sms.autosend_already_seek_mode, m_sms.autosend_already_seek_days);
     if (m_sms.autosend_callring != 1 || !m_messenger) {
         return;
     }

@@ -12,17 +12,19 @@
 #include <QStringList>
 
 // Which windows are open, as the choice of the caller window needs it.
-class ICallerWindowState {
+class ICallerWindowState
+{
 public:
     virtual ~ICallerWindowState() = default;
-    virtual bool IsInTray() const = 0;           // the main window sits in the tray
-    virtual bool IsListOpen() const = 0;         // the customer list (ListForm)
-    virtual bool IsEditorOpen() const = 0;       // the record editor (EditForm)
+    virtual bool IsInTray() const = 0; // the main window sits in the tray
+    virtual bool IsListOpen() const = 0; // the customer list (ListForm)
+    virtual bool IsEditorOpen() const = 0; // the record editor (EditForm)
     virtual bool IsNewCallerFormOpen() const = 0; // the new-number prompt (CtiNewForm)
 };
 
 // The windows of a call.
-class ICallerDisplay {
+class ICallerDisplay
+{
 public:
     virtual ~ICallerDisplay() = default;
     virtual void ClearCallerPanel() = 0;
@@ -30,8 +32,9 @@ public:
     virtual void ClosePreviousPopups() = 0;
     virtual void ShowCallerPanel(const QString &direction, const TCallRecord &record) = 0;
     virtual void ShowCallMini(const TCallRecord &record) = 0;
-    virtual void ShowKnownCallerPopup(const TCallRecord &record, const TCallerInfo &caller,
-                                      const QStringList &further) = 0;
+    virtual void ShowKnownCallerPopup(
+        const TCallRecord &record, const TCallerInfo &caller, const QStringList &further)
+        = 0;
     virtual void ShowUnknownCallerPopup(const TCallRecord &record, const TCallerInfo &caller) = 0;
     // The list shows the customer of that key and opens it in the record editor.
     virtual void ShowCustomerByOid(const QString &oid) = 0;
@@ -50,17 +53,19 @@ struct TRingMessageSettings {
     int SMS_CORPORATION_MODE = 0; // 0: the message web service, else the gateway libraries
 };
 
-class IRingMessenger {
+class IRingMessenger
+{
 public:
     virtual ~IRingMessenger() = default;
     virtual void WebAutoSendOnRing(const QString &name, const QString &number) = 0;
     virtual void AutoSendOnRing(const QString &number) = 0;
 };
 
-class TCallerIdEngine {
+class TCallerIdEngine
+{
 public:
-    TCallerIdEngine(TTelephonyContext &ctx, TCallState &state, ICallerWindowState &windows,
-                    ICallerDisplay &display);
+    TCallerIdEngine(
+        TTelephonyContext &ctx, TCallState &state, ICallerWindowState &windows, ICallerDisplay &display);
 
     void setMessenger(IRingMessenger *messenger, const TRingMessageSettings &settings)
     {

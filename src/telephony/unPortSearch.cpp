@@ -33,7 +33,8 @@ bool IsAcceptedModel(const QString &model, const QString &acceptedNames)
     return model.size() > 5 && acceptedNames.contains(model.left(6));
 }
 
-TPortSearch::TPortSearch(QObject *parent) : QObject(parent)
+TPortSearch::TPortSearch(QObject *parent)
+    : QObject(parent)
 {
     m_timer.setInterval(2000);
     connect(&m_timer, &QTimer::timeout, this, &TPortSearch::tick);

@@ -16,7 +16,8 @@ QString ModelFromProbeReply(QByteArrayView bytes);
 // accepted names ("CTI-131;CTI-220;...").
 bool IsAcceptedModel(const QString &model, const QString &acceptedNames);
 
-class TPortSearch : public QObject {
+class TPortSearch : public QObject
+{
     Q_OBJECT
 public:
     explicit TPortSearch(QObject *parent = nullptr);

@@ -2,7 +2,8 @@
 
 #include "unCodepage.h"
 
-namespace {
+namespace
+{
 
 // The most the buffer holds, as the text buffer of the box kept one byte for
 // its terminator.
@@ -154,10 +155,15 @@ void ApplyBoxLineSettings(QSerialPort &port)
 
 // ---- the adapter ---------------------------------------------------------------------
 
-TSerialCidBox::TSerialCidBox(TCallerIdEngine &engine, QSerialPort &inPort, QSerialPort &outPort, IBoxUi &ui,
-                             QObject *parent)
-    : QObject(parent), m_engine(engine), m_ctx(engine.context()), m_state(engine.state()), m_in(inPort),
-      m_out(outPort), m_ui(ui)
+TSerialCidBox::TSerialCidBox(
+    TCallerIdEngine &engine, QSerialPort &inPort, QSerialPort &outPort, IBoxUi &ui, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_ctx(engine.context())
+    , m_state(engine.state())
+    , m_in(inPort)
+    , m_out(outPort)
+    , m_ui(ui)
 {
     connect(&m_in, &QSerialPort::readyRead, this, &TSerialCidBox::ReadSerialFrames);
     connect(&m_out, &QSerialPort::readyRead, this, &TSerialCidBox::ReadOutLineFrames);
@@ -238,23 +244,25 @@ void TSerialCidBox::SendBoxCommand(Port which, char line, const QString &text, c
     const QString title = QStringLiteral("확인");
     if (!port.isOpen()) {
         if (name.isEmpty()) {
-            m_ui.ShowMessage(QStringLiteral("통신포트 선택이 되어 있지 않습니다.\n[환경]-[발신자 표시 환경설정]에서 "
-                                            "[통신 포트]를 찾아 주세요 "),
-                             title);
+            m_ui.ShowMessage(
+                QStringLiteral("통신포트 선택이 되어 있지 않습니다.\n[환경]-[발신자 표시 환경설정]에서 "
+                               "[통신 포트]를 찾아 주세요 "),
+                title);
             return;
         }
         if (!m_ui.Ask(QStringLiteral("통신 포트가 열려 있지 않습니다. \n지금 연결 할까요 ? \n"
                                      "-----------------------------------------  \n"
                                      "▶ 만약 정상적인 이용이 되지 않으면 [환경]-[발신자 표시 환경설정]에서\n"
                                      "[COM 포트]를 다시 찾아 주시기 바랍니다 "),
-                      title)) {
+                title)) {
             return;
         }
         const bool opened = which == Port::In ? OpenSerialDevice() : OpenOutLineDevice();
         if (!opened) {
-            m_ui.ShowMessage(QStringLiteral("통신 포트를 열 수 없습니다 !!!\n-----------------------------------------  \n"
-                                            "▶ [환경]-[발신자 표시 환경설정]에서 [COM 포트]를 다시 찾아 주시기 바랍니다 "),
-                             title);
+            m_ui.ShowMessage(
+                QStringLiteral("통신 포트를 열 수 없습니다 !!!\n-----------------------------------------  \n"
+                               "▶ [환경]-[발신자 표시 환경설정]에서 [COM 포트]를 다시 찾아 주시기 바랍니다 "),
+                title);
         }
         return;
     }
@@ -263,7 +271,7 @@ void TSerialCidBox::SendBoxCommand(Port which, char line, const QString &text, c
     if (port.write(bytes) != bytes.size()) {
         m_ui.ShowMessage(QStringLiteral("오류가 발생했습니다. (통신포트 선택이 잘못되어 있는듯 합니다)\n"
                                         "[환경]-[발신자 표시 환경설정]에서 [통신 포트]를 다시 찾아 주세요 "),
-                         title);
+            title);
         return;
     }
     m_ctx.debug(QStringLiteral("box <- %1").arg(QString::fromLatin1(bytes.toHex(' '))));
@@ -313,14 +321,15 @@ void TSerialCidBox::OnCidFrameIn(const TCidFrame &frame)
         } catch (const db::Error &e) {
             m_ctx.debug(QStringLiteral("call end: %1").arg(e.what()));
         }
-        m_state.CurrentCall = TCallRecord{};
+        m_state.CurrentCall = TCallRecord {};
         break;
     case 'B':
         m_ui.ShowDialPadState(QStringLiteral("상대방이 통화중입니다 (완료)"));
         break;
     case 'C':
         if (m_deviceReady) {
-            m_ui.ShowDialPadState(QStringLiteral("다시 걸기 재 < %1 >회.").arg(QLatin1Char(charAt(number, 0))));
+            m_ui.ShowDialPadState(
+                QStringLiteral("다시 걸기 재 < %1 >회.").arg(QLatin1Char(charAt(number, 0))));
         } else {
             SendBoxCommand(Port::In, ' ', QStringLiteral("0"), 'T');
         }
@@ -330,7 +339,7 @@ void TSerialCidBox::OnCidFrameIn(const TCidFrame &frame)
         break;
     case 'F':
         m_ui.ShowDialPadState(QStringLiteral("자동 반복 걸기 완료"));
-        m_state.CurrentCall = TCallRecord{};
+        m_state.CurrentCall = TCallRecord {};
         break;
     case 'I':
         SendBoxCommand(Port::In, ' ', {}, 'I');
@@ -382,7 +391,8 @@ void TSerialCidBox::OnCidFrameIn(const TCidFrame &frame)
     case 'U':
     case 'Z':
         m_previous = m_line;
-        m_line = (kind() == 11 || kind() == 12) ? ReadMultiCidLineState(m_line, number) : ReadLineState(number);
+        m_line
+            = (kind() == 11 || kind() == 12) ? ReadMultiCidLineState(m_line, number) : ReadLineState(number);
         m_ui.ReportHandsetState(LineStateIconCode(m_line.letter, m_line.hook));
         hookTransition();
         break;
@@ -419,7 +429,7 @@ char TSerialCidBox::OnCidFrameOut(const QByteArray &raw)
         m_ui.ShowDialPadState(QStringLiteral("재 다이얼중 ... ..."));
         break;
     case 'F':
-        m_state.DialCall = TCallRecord{};
+        m_state.DialCall = TCallRecord {};
         break;
     case 'K':
         m_ui.ShowDialPadState(QStringLiteral("자동 걸기 완료"));
@@ -487,6 +497,6 @@ void TSerialCidBox::HangUp()
     } catch (const db::Error &e) {
         m_ctx.debug(QStringLiteral("call end: %1").arg(e.what()));
     }
-    m_state.DialCall = TCallRecord{};
-    m_state.CurrentCall = TCallRecord{};
+    m_state.DialCall = TCallRecord {};
+    m_state.CurrentCall = TCallRecord {};
 }

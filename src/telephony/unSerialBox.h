@@ -15,7 +15,8 @@
 
 // Gathers received bytes and cuts frames from STX to ETX. The buffer never
 // holds more than 1024 bytes: what cannot be a frame is dropped.
-class TCidFrameCutter {
+class TCidFrameCutter
+{
 public:
     static constexpr int kBufferSize = 1024;
 
@@ -48,7 +49,7 @@ struct TLineState {
     int code7 = 0;
     int digit8 = 0;
     int digit9 = 0;
-    char lines[4] = {'0', '0', '0', '0'};
+    char lines[4] = { '0', '0', '0', '0' };
     char hook = '0'; // '1' when any line is busy
 
     friend bool operator==(const TLineState &, const TLineState &) = default;
@@ -62,7 +63,8 @@ TLineState ReadMultiCidLineState(const TLineState &current, QByteArrayView text)
 int LineStateIconCode(char letter, char hook);
 
 // What the box adapter shows or asks; the main window implements it.
-class IBoxUi {
+class IBoxUi
+{
 public:
     virtual ~IBoxUi() = default;
     virtual void ShowDialPadState(const QString &text) = 0;
@@ -82,13 +84,14 @@ public:
 // still counts as open).
 void ApplyBoxLineSettings(QSerialPort &port);
 
-class TSerialCidBox : public QObject {
+class TSerialCidBox : public QObject
+{
     Q_OBJECT
 public:
     enum class Port { In, Out };
 
     TSerialCidBox(TCallerIdEngine &engine, QSerialPort &inPort, QSerialPort &outPort, IBoxUi &ui,
-                  QObject *parent = nullptr);
+        QObject *parent = nullptr);
 
     bool OpenSerialDevice();
     bool OpenOutLineDevice();

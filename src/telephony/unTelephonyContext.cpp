@@ -31,6 +31,12 @@ QString TTelephonyContext::newOid() const
             debug(QStringLiteral("OID generator: %1").arg(e.what()));
         }
     }
-    static std::atomic<qint64> counter{0};
+    static std::atomic<qint64> counter { 0 };
     return FormatOid(when, ++counter);
+}
+
+QString TTelephonyContext::localOid() const
+{
+    static std::atomic<qint64> localCounter{0};
+    return FormatOid(now(), ++localCounter);
 }

@@ -32,4 +32,7 @@ struct TTelephonyContext {
     // a connection, from a counter of this run (such a key is never stored:
     // nothing is written while the connection is down).
     QString newOid() const;
+    // A key of this run only, for a call until its row is written (the
+    // writer then gives the row a generator key).
+    QString localOid() const;
 };

@@ -39,5 +39,6 @@ TEST(CtiInfoTest, DefaultsAndRoundTripKeepOtherKeys)
     EXPECT_EQ(again.DeviceLinkUp, 0) << "a run-time value is never stored";
     EXPECT_LE(cp949::byteLength(again.cti_keyphoneno), 21);
     const TIniFile ini(CtiIniPath(ctx));
-    EXPECT_EQ(ini.readString(QStringLiteral("CTI_INFO"), QStringLiteral("cti_lg_id"), {}), QStringLiteral("똠햏"));
+    EXPECT_EQ(
+        ini.readString(QStringLiteral("CTI_INFO"), QStringLiteral("cti_lg_id"), {}), QStringLiteral("똠햏"));
 }

@@ -33,7 +33,8 @@ inline QString TestFormatPhone(const QString &text)
     return out + rest.left(mid) + QLatin1Char('-') + rest.right(4);
 }
 
-class TelephonyDbTest : public ::testing::Test {
+class TelephonyDbTest : public ::testing::Test
+{
 public:
     static void SetUpTestSuite()
     {
@@ -61,8 +62,8 @@ protected:
         db().execute(QStringLiteral("DELETE FROM CTI"));
         db().execute(QStringLiteral("DELETE FROM ADDR"));
         ctx.db = db();
-        ctx.user = TOwnerScope{QStringLiteral("u01"), QStringLiteral("o01"), QStringLiteral("김똠"),
-                               QStringLiteral("영업햏"), amAll, true, true};
+        ctx.user = TOwnerScope { QStringLiteral("u01"), QStringLiteral("o01"), QStringLiteral("김똠"),
+            QStringLiteral("영업햏"), amAll, true, true };
         ctx.formatPhone = &TestFormatPhone;
         ctx.cti.is_info_save = 1;
     }
@@ -70,19 +71,22 @@ protected:
     static db::Database &db() { return *s_db; }
 
     void addCustomer(const QString &oid, const QString &name, const QString &hphone, const QString &tel1 = {},
-                     const QString &office = {}, const QString &fax2 = {})
+        const QString &office = {}, const QString &fax2 = {})
     {
-        db().execute(QStringLiteral("INSERT INTO ADDR (OID, NAME, HPHONE, TEL1, TEL2, TEL3, FAX2, OFFICE, DDNAME, "
-                                    "SOSOCK, CONCERN1) VALUES (?, ?, ?, ?, '', '', ?, ?, ?, ?, ?)"),
-                     {oid, name, hphone, tel1, fax2, office, QStringLiteral("담당똠"), QStringLiteral("팀햏"),
-                      QStringLiteral("거래처")});
+        db().execute(
+            QStringLiteral("INSERT INTO ADDR (OID, NAME, HPHONE, TEL1, TEL2, TEL3, FAX2, OFFICE, DDNAME, "
+                           "SOSOCK, CONCERN1) VALUES (?, ?, ?, ?, '', '', ?, ?, ?, ?, ?)"),
+            { oid, name, hphone, tel1, fax2, office, QStringLiteral("담당똠"), QStringLiteral("팀햏"),
+                QStringLiteral("거래처") });
     }
 
     // The CTI rows, each column by name.
     qint64 ctiCount() { return db().selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong(); }
     QString ctiValue(const QString &oid, const QString &column)
     {
-        return db().selectValue(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM CTI WHERE OID = ?"), {oid})
+        return db()
+            .selectValue(
+                QStringLiteral("SELECT ") + column + QStringLiteral(" FROM CTI WHERE OID = ?"), { oid })
             .toString()
             .trimmed();
     }

@@ -2,9 +2,11 @@
 #include "telephony_support.h"
 #include "unCallLog.h"
 
-namespace {
+namespace
+{
 
-class CallLogTest : public TelephonyDbTest {
+class CallLogTest : public TelephonyDbTest
+{
 protected:
     void SetUp() override
     {
@@ -20,7 +22,7 @@ protected:
         r.CALLEE = QStringLiteral("1234");
         return r;
     }
-    QDateTime now{QDate(2024, 3, 5), QTime(9, 7, 1)};
+    QDateTime now { QDate(2024, 3, 5), QTime(9, 7, 1) };
 };
 
 } // namespace
@@ -40,14 +42,27 @@ TEST_F(CallLogTest, NewCallRowCarriesEveryColumn)
     ASSERT_EQ(ctiCount(), 1);
     const QString oid = r.OID;
     EXPECT_EQ(oid.size(), 20);
-    const QList<std::pair<const char *, QString>> expected{
-        {"USERID", "u01"},       {"OFFICEID", "o01"},        {"USERNAME", "김똠"},
-        {"DDNAME", "김똠"},      {"SOSOCK", "영업햏"},       {"SUBAL", "수신"},
-        {"NAME", "홍길똠"},      {"GUBUN", "부재"},          {"OFFICE", "똠햏상사"},
-        {"TELNO", "010-1234-5678"}, {"CALLER", "010-1234-5678"}, {"CALLEE", "1234"},
-        {"ADDROID", "240101:000000:000001"}, {"CSTIME", "2024-03-05 09:07:01"},
-        {"CETIME", "2024-03-05 09:07:01"}, {"TRUNKNUM", "02-555-0000"}, {"CALLERSID", "sid-1"},
-        {"RECFILE", "rec.wav"},  {"RFSIZE", "77"},           {"CIDOID", ""},
+    const QList<std::pair<const char *, QString>> expected {
+        { "USERID", "u01" },
+        { "OFFICEID", "o01" },
+        { "USERNAME", "김똠" },
+        { "DDNAME", "김똠" },
+        { "SOSOCK", "영업햏" },
+        { "SUBAL", "수신" },
+        { "NAME", "홍길똠" },
+        { "GUBUN", "부재" },
+        { "OFFICE", "똠햏상사" },
+        { "TELNO", "010-1234-5678" },
+        { "CALLER", "010-1234-5678" },
+        { "CALLEE", "1234" },
+        { "ADDROID", "240101:000000:000001" },
+        { "CSTIME", "2024-03-05 09:07:01" },
+        { "CETIME", "2024-03-05 09:07:01" },
+        { "TRUNKNUM", "02-555-0000" },
+        { "CALLERSID", "sid-1" },
+        { "RECFILE", "rec.wav" },
+        { "RFSIZE", "77" },
+        { "CIDOID", "" },
     };
     for (const auto &[column, value] : expected) {
         EXPECT_EQ(ctiValue(oid, QLatin1String(column)), value) << column;
@@ -100,7 +115,8 @@ TEST_F(CallLogTest, EachWriteModeSetsItsColumns)
     EXPECT_EQ(ctiValue(rec.OID, QStringLiteral("RTIMES")).toDouble(), 30);
     EXPECT_EQ(ctiValue(rec.OID, QStringLiteral("RFSIZE")).toDouble(), 4096);
     EXPECT_EQ(ctiValue(rec.OID, QStringLiteral("NAME")), QStringLiteral("녹취고객"));
-    EXPECT_EQ(ctiValue(r.OID, QStringLiteral("GUBUN")), QStringLiteral("부재")) << "the call row is untouched";
+    EXPECT_EQ(ctiValue(r.OID, QStringLiteral("GUBUN")), QStringLiteral("부재"))
+        << "the call row is untouched";
 
     EXPECT_EQ(w.DeleteRecordingRows(r.OID), 1);
     EXPECT_EQ(ctiCount(), 1);
@@ -127,7 +143,7 @@ TEST_F(CallLogTest, TwoCallsInOneSecondGetTwoRowsAndEndSeparately)
     EXPECT_EQ(ctiValue(a.OID, QStringLiteral("GUBUN")), QStringLiteral("통화"));
     EXPECT_EQ(ctiValue(b.OID, QStringLiteral("GUBUN")), QStringLiteral("부재"));
 
-    // A key already taken (made while offline) still gives the call its own row.
+    // A key the call carried before its row, even one already taken, gives way to a fresh one.
     TCallRecord c = ringing(QStringLiteral("010-5555-6666"));
     c.OID = a.OID;
     ASSERT_TRUE(w.SaveCallLog(c, TCallLogMode::NewCall));
@@ -144,14 +160,16 @@ TEST_F(CallLogTest, LaterEventsFindTheirRows)
     r.CALLEECHANNEL = QStringLiteral("SIP/200-2");
     ASSERT_TRUE(w.SaveCallLog(r, TCallLogMode::NewCall));
     EXPECT_EQ(w.SetStateByCallId(QStringLiteral("777"), QStringLiteral("통화")), 1);
-    EXPECT_EQ(w.SetStateByChannels(QStringLiteral("SIP/200-2"), QStringLiteral("SIP/100-1"), QStringLiteral("녹취")), 1);
+    EXPECT_EQ(w.SetStateByChannels(
+                  QStringLiteral("SIP/200-2"), QStringLiteral("SIP/100-1"), QStringLiteral("녹취")),
+        1);
     EXPECT_EQ(ctiValue(r.OID, QStringLiteral("GUBUN")), QStringLiteral("녹취"));
     now = now.addSecs(42);
     EXPECT_EQ(w.EndCallByChannels(QStringLiteral("SIP/100-1"), QStringLiteral("SIP/200-2")), 1);
     EXPECT_EQ(ctiValue(r.OID, QStringLiteral("CTIMES")).toDouble(), 42);
-    EXPECT_EQ(w.SetRecordingFileByChannel(QStringLiteral("777"), QStringLiteral("SIP/100-1"),
-                                          QStringLiteral("/var/rec/a'b.wav")),
-              1);
+    EXPECT_EQ(w.SetRecordingFileByChannel(
+                  QStringLiteral("777"), QStringLiteral("SIP/100-1"), QStringLiteral("/var/rec/a'b.wav")),
+        1);
     EXPECT_EQ(ctiValue(r.OID, QStringLiteral("RECFILE")), QStringLiteral("a'b.wav"));
 
     TCallTimes times;
@@ -170,17 +188,17 @@ TEST_F(CallLogTest, LinkCallsToCustomerTouchesOnlyUnlinkedRows)
     TCallRecord owned = ringing(QStringLiteral("010-1234-5678"));
     owned.ADDROID = QStringLiteral("other");
     TCallRecord shortNo = ringing(QStringLiteral("1234567"));
-    for (TCallRecord *r : {&free1, &free2, &owned, &shortNo}) {
+    for (TCallRecord *r : { &free1, &free2, &owned, &shortNo }) {
         ASSERT_TRUE(w.SaveCallLog(*r, TCallLogMode::NewCall));
     }
-    const QStringList numbers{QStringLiteral("010-1234-5678"), QStringLiteral("02-123-4567"),
-                              QStringLiteral("1234567")};
+    const QStringList numbers { QStringLiteral("010-1234-5678"), QStringLiteral("02-123-4567"),
+        QStringLiteral("1234567") };
     ctx.cti.autorun = 0;
     EXPECT_EQ(w.LinkCallsToCustomer(QStringLiteral("new"), QStringLiteral("새고객"), {}, numbers, {}, {}), 0);
     ctx.cti.autorun = 1;
-    EXPECT_EQ(w.LinkCallsToCustomer(QStringLiteral("new"), QStringLiteral("새고객"), QStringLiteral("똠"), numbers,
-                                    QStringLiteral("c1"), {}),
-              2);
+    EXPECT_EQ(w.LinkCallsToCustomer(QStringLiteral("new"), QStringLiteral("새고객"), QStringLiteral("똠"),
+                  numbers, QStringLiteral("c1"), {}),
+        2);
     EXPECT_EQ(ctiValue(free1.OID, QStringLiteral("ADDROID")), QStringLiteral("new"));
     EXPECT_EQ(ctiValue(free2.OID, QStringLiteral("NAME")), QStringLiteral("새고객"));
     EXPECT_EQ(ctiValue(owned.OID, QStringLiteral("ADDROID")), QStringLiteral("other"));
@@ -189,7 +207,7 @@ TEST_F(CallLogTest, LinkCallsToCustomerTouchesOnlyUnlinkedRows)
 
 TEST_F(CallLogTest, NothingIsWrittenWithoutAConnection)
 {
-    ctx.db = db::Database{};
+    ctx.db = db::Database {};
     TCallLogWriter w(ctx, state);
     TCallRecord r = ringing(QStringLiteral("010-1234-5678"));
     EXPECT_FALSE(w.SaveCallLog(r, TCallLogMode::NewCall));

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray rawFrame(char command, const QByteArray &body)
 {
@@ -24,7 +25,9 @@ struct WidenCase {
     QByteArray number;
 };
 
-class WidenTest : public ::testing::TestWithParam<WidenCase> {};
+class WidenTest : public ::testing::TestWithParam<WidenCase>
+{
+};
 
 TEST_P(WidenTest, TimeAndNumberComeFromTheRightBytes)
 {
@@ -40,19 +43,26 @@ TEST_P(WidenTest, TimeAndNumberComeFromTheRightBytes)
     EXPECT_EQ(f.bytes.mid(29, 573), QByteArray(573, ' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, WidenTest,
+INSTANTIATE_TEST_SUITE_P(Lengths, WidenTest,
     ::testing::Values(
         // The short form gets the time of reception.
-        WidenCase{"short22", rawFrame('I', "01012345678       "), "12312359", "01012345678       "},
+        WidenCase { "short22", rawFrame('I', "01012345678       "), "12312359", "01012345678       " },
         // The long form carries its own time; bytes after the number are not taken.
-        WidenCase{"long30", rawFrame('I', "03051207" "0212345678        " + QByteArray()), "03051207",
-                  "0212345678        "},
-        WidenCase{"long603", rawFrame('I', "03051207" "0311112222        " + QByteArray(573, 'x')), "03051207",
-                  "0311112222        "},
+        WidenCase { "long30",
+            rawFrame('I',
+                "03051207"
+                "0212345678        "
+                    + QByteArray()),
+            "03051207", "0212345678        " },
+        WidenCase { "long603",
+            rawFrame('I',
+                "03051207"
+                "0311112222        "
+                    + QByteArray(573, 'x')),
+            "03051207", "0311112222        " },
         // Too short to hold a number: what is missing stays blank.
-        WidenCase{"garbage5", rawFrame('I', "12"), "12      ", "                  "},
-        WidenCase{"bare", rawFrame('I', {}), "        ", "                  "}),
+        WidenCase { "garbage5", rawFrame('I', "12"), "12      ", "                  " },
+        WidenCase { "bare", rawFrame('I', {}), "        ", "                  " }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CidFrameTest, NormalisingTrimsEveryFieldAndKeepsWidthLessOne)
@@ -82,7 +92,7 @@ TEST(CidFrameTest, WithheldCallersTakeOneStoredForm)
 {
     const TPhoneFormatter fmt = &TestFormatPhone;
     const QString withheld = TestFormatPhone(QStringLiteral("000-0000-0000"));
-    for (const char *text : {"anonymous", "Anonymous caller", "P", "O", "000)0000-0000"}) {
+    for (const char *text : { "anonymous", "Anonymous caller", "P", "O", "000)0000-0000" }) {
         EXPECT_EQ(CleanNumber(QString::fromLatin1(text), fmt), withheld) << text;
     }
     EXPECT_EQ(CleanNumber(QStringLiteral(" 0212345678 "), fmt), QStringLiteral("02-1234-5678"));
@@ -92,7 +102,8 @@ TEST(CidFrameTest, WithheldCallersTakeOneStoredForm)
 
 TEST(CallRecordTest, InitAndMerge)
 {
-    const TOwnerScope user{QStringLiteral("u1"), QStringLiteral("o1"), QStringLiteral("김똠"), QStringLiteral("팀햏")};
+    const TOwnerScope user { QStringLiteral("u1"), QStringLiteral("o1"), QStringLiteral("김똠"),
+        QStringLiteral("팀햏") };
     const QDateTime now(QDate(2024, 3, 5), QTime(9, 7, 1));
     TCallRecord r;
     r.DOC = QStringLiteral("old");

@@ -2,15 +2,20 @@
 // the windows and the messages recorded by fakes.
 #include "telephony_support.h"
 
-namespace {
+namespace
+{
 
 struct RecordingMessenger : IRingMessenger {
     QStringList sent;
-    void WebAutoSendOnRing(const QString &name, const QString &number) override { sent << name + ':' + number; }
+    void WebAutoSendOnRing(const QString &name, const QString &number) override
+    {
+        sent << name + ':' + number;
+    }
     void AutoSendOnRing(const QString &number) override { sent << QStringLiteral("gw:") + number; }
 };
 
-class IncomingTest : public TelephonyDbTest {
+class IncomingTest : public TelephonyDbTest
+{
 protected:
     // Queries on ADDR and CTI, counted by the rows they could have touched.
     std::optional<QStringList> lookup(const QByteArray &number, TCallerInfo &info, TCallRecord &record)
@@ -28,7 +33,7 @@ protected:
 TEST_F(IncomingTest, LookupFindsCustomersByAnyNumberColumn)
 {
     addCustomer(QStringLiteral("A1"), QStringLiteral("홍길똠"), QStringLiteral("010-1234-5678"), {},
-                QStringLiteral("똠햏상사"));
+        QStringLiteral("똠햏상사"));
     addCustomer(QStringLiteral("B1"), QStringLiteral("둘째"), {}, QStringLiteral("02-123-4567"));
     addCustomer(QStringLiteral("B2"), QStringLiteral("셋째"), QStringLiteral("02-123-4567"));
     addCustomer(QStringLiteral("B3"), QStringLiteral("넷째"), {}, {}, {}, QStringLiteral("02-123-4567"));
@@ -66,19 +71,20 @@ TEST_F(IncomingTest, LookupFindsCustomersByAnyNumberColumn)
 TEST_F(IncomingTest, ExtensionsAndWithheldNumbersAreNeverLookedUp)
 {
     // A database that fails every query shows whether one was tried.
-    ctx.db = db::Database{};
+    ctx.db = db::Database {};
     TCallerInfo info;
     TCallRecord record;
     EXPECT_NO_THROW(lookup("123456", info, record));
     EXPECT_EQ(record.NAME, QStringLiteral("미확인"));
     EXPECT_TRUE(state.History.lines().isEmpty());
-    for (const QByteArray n : {QByteArray("anonymous"), QByteArray("P"), QByteArray("O")}) {
+    for (const QByteArray n : { QByteArray("anonymous"), QByteArray("P"), QByteArray("O") }) {
         EXPECT_NO_THROW(lookup(n, info, record)) << n.constData();
         EXPECT_EQ(record.TELNO, TestFormatPhone(QStringLiteral("000-0000-0000")));
     }
     EXPECT_EQ(state.History.lines().size(), 3);
     TCallerInfo byField;
-    EXPECT_FALSE(FindCustomersByField(ctx.db, QStringLiteral("ADDR"), QStringLiteral("HPHONE"), fmEquals, {}, byField));
+    EXPECT_FALSE(FindCustomersByField(
+        ctx.db, QStringLiteral("ADDR"), QStringLiteral("HPHONE"), fmEquals, {}, byField));
     EXPECT_TRUE(byField.NAME.isEmpty());
 }
 
@@ -89,7 +95,7 @@ TEST_F(IncomingTest, FindByFieldModes)
     QString sql;
     auto hit = [&](TFindMode mode, const char *value) {
         return FindCustomersByField(db(), QStringLiteral("ADDR"), QStringLiteral("HPHONE"), mode,
-                                    QString::fromLatin1(value), info, &sql)
+            QString::fromLatin1(value), info, &sql)
             .has_value();
     };
     EXPECT_TRUE(hit(fmBegins, "010-12"));
@@ -99,8 +105,8 @@ TEST_F(IncomingTest, FindByFieldModes)
     EXPECT_FALSE(hit(fmEquals, "010-1234-567"));
     EXPECT_FALSE(sql.contains(QLatin1String("010")));
     EXPECT_THROW(FindCustomersByField(db(), QStringLiteral("ADDR; DROP"), QStringLiteral("HPHONE"), fmEquals,
-                                      QStringLiteral("1"), info),
-                 db::Error);
+                     QStringLiteral("1"), info),
+        db::Error);
 }
 
 TEST_F(IncomingTest, TheCallerWindowFollowsTheOpenWindows)
@@ -113,14 +119,14 @@ TEST_F(IncomingTest, TheCallerWindowFollowsTheOpenWindows)
         const char *shown;
     };
     const Case cases[] = {
-        {false, true, false, false, 0, "01012345678", "known A1"},
-        {false, true, false, false, 1, "01012345678", "open A1"},
-        {false, true, false, false, 2, "01012345678", ""},
-        {false, true, false, false, 1, "0299998888", "unknown 02-9999-8888"},
-        {true, false, false, false, 1, "0299998888", "mini 02-9999-8888"},
-        {false, true, true, false, 0, "01012345678", "raise"},
-        {false, true, false, true, 0, "01012345678", ""},
-        {false, false, false, false, 0, "01012345678", ""},
+        { false, true, false, false, 0, "01012345678", "known A1" },
+        { false, true, false, false, 1, "01012345678", "open A1" },
+        { false, true, false, false, 2, "01012345678", "" },
+        { false, true, false, false, 1, "0299998888", "unknown 02-9999-8888" },
+        { true, false, false, false, 1, "0299998888", "mini 02-9999-8888" },
+        { false, true, true, false, 0, "01012345678", "raise" },
+        { false, true, false, true, 0, "01012345678", "" },
+        { false, false, false, false, 0, "01012345678", "" },
     };
     for (const Case &c : cases) {
         windows.tray = c.tray;
@@ -131,7 +137,8 @@ TEST_F(IncomingTest, TheCallerWindowFollowsTheOpenWindows)
         ctx.cti.maninfo_mode = c.maninfo;
         TCallerIdEngine engine(ctx, state, windows, display);
         engine.OnIncomingCallerId(SerialRing(c.number));
-        EXPECT_EQ(display.shown().join(','), QString::fromLatin1(c.shown)) << c.number << " maninfo " << c.maninfo;
+        EXPECT_EQ(display.shown().join(','), QString::fromLatin1(c.shown))
+            << c.number << " maninfo " << c.maninfo;
     }
     ctx.cti.cti_popup_mode = 0;
     display.calls.clear();
@@ -203,12 +210,12 @@ TEST_F(IncomingTest, RingMessageGoesToFirstTimeCallers)
     EXPECT_EQ(state.AutoSendDecision, QStringLiteral("NOTFOUND"));
     engine.OnIncomingCallerId(SerialRing("01022222222"));
     EXPECT_EQ(state.AutoSendDecision, QStringLiteral("FOUND"));
-    EXPECT_EQ(messenger.sent, QStringList{QStringLiteral("수신자:010-1111-1111")});
+    EXPECT_EQ(messenger.sent, QStringList { QStringLiteral("수신자:010-1111-1111") });
 
     sms.SMS_CORPORATION_MODE = 1;
     sms.autosend_already_seek_mode = 1;
     engine.setMessenger(&messenger, sms);
     messenger.sent.clear();
     engine.OnIncomingCallerId(SerialRing("01033334444"));
-    EXPECT_EQ(messenger.sent, QStringList{QStringLiteral("gw:010-3333-4444")});
+    EXPECT_EQ(messenger.sent, QStringList { QStringLiteral("gw:010-3333-4444") });
 }

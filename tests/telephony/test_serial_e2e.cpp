@@ -8,10 +8,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-namespace {
+namespace
+{
 
-template <class Pred>
-bool waitFor(Pred pred, int ms = 5000)
+template <class Pred> bool waitFor(Pred pred, int ms = 5000)
 {
     QElapsedTimer t;
     t.start();
@@ -29,7 +29,7 @@ struct QuietUi : IBoxUi {
     int ringFormsClosed = 0;
     QList<int> handset;
     void ShowDialPadState(const QString &t) override { shown << t; }
-    void ShowRingForm() override {}
+    void ShowRingForm() override { }
     void CloseRingForm() override { ++ringFormsClosed; }
     void ReportHandsetState(int code) override { handset << code; }
     void ShowPhoneStatus(const QString &t) override { shown << t; }
@@ -37,10 +37,11 @@ struct QuietUi : IBoxUi {
     void ShowMessage(const QString &t, const QString &) override { shown << t; }
     bool Ask(const QString &, const QString &) override { return false; }
     bool IsRecordingRunning() const override { return false; }
-    void StartStopRecordingTimer() override {}
+    void StartStopRecordingTimer() override { }
 };
 
-class SerialBoxTest : public TelephonyDbTest {
+class SerialBoxTest : public TelephonyDbTest
+{
 protected:
     void SetUp() override
     {
@@ -72,7 +73,8 @@ protected:
 
 TEST_F(SerialBoxTest, ARingIsLoggedAgainstItsCustomerAndEndsOnHangUp)
 {
-    addCustomer(QStringLiteral("240101:000000:000042"), QStringLiteral("홍길똠"), QStringLiteral("010-1234-5678"));
+    addCustomer(
+        QStringLiteral("240101:000000:000042"), QStringLiteral("홍길똠"), QStringLiteral("010-1234-5678"));
     TCallerIdEngine engine(ctx, state, windows, display);
     TSerialCidBox box(engine, in, out, ui);
     ASSERT_TRUE(box.OpenSerialDevice()) << in.errorString().toStdString();
@@ -80,7 +82,8 @@ TEST_F(SerialBoxTest, ARingIsLoggedAgainstItsCustomerAndEndsOnHangUp)
     ASSERT_TRUE(waitFor([&] { return sim.configured(); }));
     EXPECT_EQ(letters(), QByteArray("PHTCtm"));
     EXPECT_EQ(sim.commands().at(0), QByteArray("\x02 P                  \x03")) << "the probe, short form";
-    EXPECT_EQ(sim.commands().at(1), QByteArray("\x02 H        5                 \x03")) << "then the long form";
+    EXPECT_EQ(sim.commands().at(1), QByteArray("\x02 H        5                 \x03"))
+        << "then the long form";
     EXPECT_EQ(sim.commands().at(4).mid(11, 4), QByteArray("9999"));
     EXPECT_TRUE(box.DeviceReady());
     EXPECT_EQ(ctx.cti.cti_device_in_model, QStringLiteral("CTI-224"));
@@ -92,7 +95,7 @@ TEST_F(SerialBoxTest, ARingIsLoggedAgainstItsCustomerAndEndsOnHangUp)
     const QString oid = state.CurrentCall.OID;
     EXPECT_EQ(ctiValue(oid, QStringLiteral("ADDROID")), QStringLiteral("240101:000000:000042"));
     EXPECT_EQ(ctiValue(oid, QStringLiteral("NAME")), QStringLiteral("홍길똠"));
-    EXPECT_EQ(display.shown(), QStringList{QStringLiteral("known 240101:000000:000042")});
+    EXPECT_EQ(display.shown(), QStringList { QStringLiteral("known 240101:000000:000042") });
     EXPECT_TRUE(waitFor([&] { return letters().endsWith('I'); })) << "the ring is acknowledged";
     EXPECT_FALSE(trace.filter(QStringLiteral("dropped")).isEmpty());
 
@@ -103,7 +106,7 @@ TEST_F(SerialBoxTest, ARingIsLoggedAgainstItsCustomerAndEndsOnHangUp)
     ASSERT_TRUE(waitFor([&] { return state.CurrentCall.OID.isEmpty(); }));
     EXPECT_EQ(ctiValue(oid, QStringLiteral("GUBUN")), QStringLiteral("통화"));
     EXPECT_FALSE(ctiValue(oid, QStringLiteral("CETIME")).isEmpty());
-    EXPECT_EQ(ui.handset, (QList<int>{1, 1, 2}));
+    EXPECT_EQ(ui.handset, (QList<int> { 1, 1, 2 }));
     EXPECT_EQ(ctiCount(), 1);
 }
 
@@ -122,7 +125,7 @@ TEST_F(SerialBoxTest, ASilentBoxOrLongFramesDoNotStopTheEngine)
     ASSERT_TRUE(waitFor([&] { return ctiCount() == 1; }));
     EXPECT_EQ(state.CurrentCall.NAME, QStringLiteral("미확인"));
     EXPECT_TRUE(ui.shown.contains(QStringLiteral("603 / 22")));
-    EXPECT_EQ(display.shown(), QStringList{QStringLiteral("unknown 02-9999-8888")});
+    EXPECT_EQ(display.shown(), QStringList { QStringLiteral("unknown 02-9999-8888") });
 }
 
 TEST_F(SerialBoxTest, PortSearchFindsTheBoxInTheGivenPorts)
@@ -130,7 +133,7 @@ TEST_F(SerialBoxTest, PortSearchFindsTheBoxInTheGivenPorts)
     TPortSearch search;
     search.setInterval(30);
     search.setAcceptedModels(QStringLiteral("CTI-131;CTI-220;CTI-224;CTI-420;CTI-424;CTI-172"));
-    search.setPorts({QStringLiteral("/dev/vudovor-no-such-port"), sim.slavePath()});
+    search.setPorts({ QStringLiteral("/dev/vudovor-no-such-port"), sim.slavePath() });
     int done = 0;
     QObject::connect(&search, &TPortSearch::finished, [&] { ++done; });
     search.start();
@@ -141,12 +144,13 @@ TEST_F(SerialBoxTest, PortSearchFindsTheBoxInTheGivenPorts)
 
     TPortSearch none;
     none.setInterval(10);
-    none.setPorts({QStringLiteral("/dev/vudovor-no-such-port")});
+    none.setPorts({ QStringLiteral("/dev/vudovor-no-such-port") });
     int failed = 0;
     QObject::connect(&none, &TPortSearch::finished, [&] { ++failed; });
     none.start();
     ASSERT_TRUE(waitFor([&] { return failed > 0; }));
     EXPECT_FALSE(none.found());
     EXPECT_EQ(none.memoryFlag(), -1);
-    EXPECT_EQ(none.stateText(), QStringLiteral("장치 검색에 실패했습니다.\n장치의 연결상태를 다시 확인해 주세요"));
+    EXPECT_EQ(
+        none.stateText(), QStringLiteral("장치 검색에 실패했습니다.\n장치의 연결상태를 다시 확인해 주세요"));
 }

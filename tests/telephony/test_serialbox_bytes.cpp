@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray frame(char command, const QByteArray &text)
 {
@@ -20,23 +21,24 @@ TEST(FrameCutterTest, CutsWholeFramesWhateverTheReadsLookLike)
     const QByteArray a = frame('I', "01012345678"), b = frame('U', "A000000000001000");
     {
         TCidFrameCutter c;
-        EXPECT_EQ(c.feed(QByteArray(a + b)), (QList<QByteArray>{a, b})) << "two frames in one read, in order";
+        EXPECT_EQ(c.feed(QByteArray(a + b)), (QList<QByteArray> { a, b }))
+            << "two frames in one read, in order";
     }
     {
         TCidFrameCutter c;
         EXPECT_TRUE(c.feed(a.left(9)).isEmpty());
-        EXPECT_EQ(c.feed(a.mid(9)), QList<QByteArray>{a}) << "a frame split over two reads";
+        EXPECT_EQ(c.feed(a.mid(9)), QList<QByteArray> { a }) << "a frame split over two reads";
     }
     {
         TCidFrameCutter c;
-        EXPECT_EQ(c.feed(QByteArray("noise\x03junk" + a)), QList<QByteArray>{a}) << "garbage before STX";
+        EXPECT_EQ(c.feed(QByteArray("noise\x03junk" + a)), QList<QByteArray> { a }) << "garbage before STX";
         EXPECT_EQ(c.dropped(), 10);
         EXPECT_EQ(c.pending(), 0);
     }
     {
         TCidFrameCutter c;
         // A frame cut short by the next one: the whole later frame still comes.
-        EXPECT_EQ(c.feed(QByteArray(a.left(7) + b)), QList<QByteArray>{b});
+        EXPECT_EQ(c.feed(QByteArray(a.left(7) + b)), QList<QByteArray> { b });
     }
 }
 
@@ -47,7 +49,7 @@ TEST(FrameCutterTest, NeverHoldsMoreThanItsBufferAndRecovers)
     // An STX that never ends fills the buffer; it is emptied and the next frame read.
     c.feed(QByteArray(QByteArray(1, kStx) + QByteArray(1500, 'x')));
     EXPECT_LE(c.pending(), TCidFrameCutter::kBufferSize);
-    EXPECT_EQ(c.feed(a), QList<QByteArray>{a});
+    EXPECT_EQ(c.feed(a), QList<QByteArray> { a });
 
     // A flood of garbage without STX is dropped as it comes.
     TCidFrameCutter flood;
@@ -55,31 +57,37 @@ TEST(FrameCutterTest, NeverHoldsMoreThanItsBufferAndRecovers)
         EXPECT_TRUE(flood.feed(QByteArray(700, char(0x7f))).isEmpty());
         ASSERT_LE(flood.pending(), TCidFrameCutter::kBufferSize);
     }
-    EXPECT_EQ(flood.feed(a), QList<QByteArray>{a});
+    EXPECT_EQ(flood.feed(a), QList<QByteArray> { a });
 }
 
 TEST(FrameCutterTest, AZeroByteEndsWhatIsSeenOfThatRead)
 {
     const QByteArray a = frame('I', "0212345678"), b = frame('I', "01099998888");
     TCidFrameCutter c;
-    EXPECT_EQ(c.feed(QByteArray(a + QByteArray(1, '\0') + b)), QList<QByteArray>{a});
+    EXPECT_EQ(c.feed(QByteArray(a + QByteArray(1, '\0') + b)), QList<QByteArray> { a });
     EXPECT_EQ(c.dropped(), b.size() + 1);
-    EXPECT_EQ(c.feed(b), QList<QByteArray>{b}) << "the next read is seen again";
+    EXPECT_EQ(c.feed(b), QList<QByteArray> { b }) << "the next read is seen again";
 }
 
 TEST(BoxCommandTest, ExactBytes)
 {
     EXPECT_EQ(BuildBoxCommand(' ', 'P', {}, false), QByteArray("\x02 P                  \x03"));
     EXPECT_EQ(BuildBoxCommand(' ', 'P', {}, false).size(), 22);
-    EXPECT_EQ(BuildBoxCommand(' ', 'H', QStringLiteral("5"), true), QByteArray("\x02 H        5                 \x03"));
-    EXPECT_EQ(BuildBoxCommand(' ', 't', QStringLiteral("9999"), false), QByteArray("\x02 t9999              \x03"));
-    EXPECT_EQ(BuildBoxCommand('1', 'F', {}, false).left(3), QByteArray("\x02" "1F"));
+    EXPECT_EQ(BuildBoxCommand(' ', 'H', QStringLiteral("5"), true),
+        QByteArray("\x02 H        5                 \x03"));
+    EXPECT_EQ(
+        BuildBoxCommand(' ', 't', QStringLiteral("9999"), false), QByteArray("\x02 t9999              \x03"));
+    EXPECT_EQ(BuildBoxCommand('1', 'F', {}, false).left(3),
+        QByteArray("\x02"
+                   "1F"));
     EXPECT_EQ(BuildBoxCommand(' ', 'I', QStringLiteral("1234567890123456789012"), false).size(), 22);
 }
 
 TEST(LineStateTest, ReadsTheReportAndTheHookFlag)
 {
-    const TLineState s = ReadLineState("A1230456" "78" "0100");
+    const TLineState s = ReadLineState("A1230456"
+                                       "78"
+                                       "0100");
     EXPECT_EQ(s.letter, 'A');
     EXPECT_EQ(s.code1, '1');
     EXPECT_EQ(s.value2, 23);
@@ -92,7 +100,8 @@ TEST(LineStateTest, ReadsTheReportAndTheHookFlag)
     EXPECT_EQ(s.hook, '1');
     EXPECT_EQ(ReadLineState("A00").hook, '0') << "a short report has no busy line";
 
-    const TLineState busy = ReadLineState("E000000000" "0010");
+    const TLineState busy = ReadLineState("E000000000"
+                                          "0010");
     EXPECT_EQ(busy.hook, '1');
     EXPECT_EQ(LineStateIconCode(busy.letter, busy.hook), 3);
     EXPECT_EQ(LineStateIconCode('E', '0'), 4);
@@ -100,17 +109,24 @@ TEST(LineStateTest, ReadsTheReportAndTheHookFlag)
     EXPECT_EQ(LineStateIconCode('A', '0'), 2);
 
     // Multi-CID: '-' keeps a line as it was.
-    const TLineState multi = ReadMultiCidLineState(busy, "xxxxxxxxxx" "1---");
+    const TLineState multi = ReadMultiCidLineState(busy,
+        "xxxxxxxxxx"
+        "1---");
     EXPECT_EQ(QByteArray(multi.lines, 4), QByteArray("1010"));
     EXPECT_EQ(multi.letter, 'E');
-    EXPECT_EQ(ReadMultiCidLineState(multi, "xxxxxxxxxx" "0-0-").hook, '0');
+    EXPECT_EQ(ReadMultiCidLineState(multi,
+                  "xxxxxxxxxx"
+                  "0-0-")
+                  .hook,
+        '0');
 }
 
 TEST(PortSearchTest, ReadsTheModelOfBothReplyForms)
 {
     const QByteArray shortReply = frame('P', "      CTI-224     ");
     EXPECT_EQ(ModelFromProbeReply(QByteArray("junk" + shortReply)), QStringLiteral("CTI-224"));
-    QByteArray longReply = QByteArray(1, kStx) + " P" + "03051207" + QByteArray("      CTI-131").leftJustified(18, ' ');
+    QByteArray longReply
+        = QByteArray(1, kStx) + " P" + "03051207" + QByteArray("      CTI-131").leftJustified(18, ' ');
     longReply += QByteArray(573, ' ') + QByteArray(1, kEtx);
     ASSERT_EQ(longReply.size(), 603);
     EXPECT_EQ(ModelFromProbeReply(longReply), QStringLiteral("CTI-131"));

@@ -21,12 +21,13 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("model the box reports"),
-                                   QStringLiteral("name"), QStringLiteral("CTI-224"));
+        QStringLiteral("name"), QStringLiteral("CTI-224"));
     const QCommandLineOption longForm(QStringLiteral("long"), QStringLiteral("send 603-byte frames"));
-    const QCommandLineOption ring(QStringLiteral("ring"), QStringLiteral("number to ring"), QStringLiteral("number"));
+    const QCommandLineOption ring(
+        QStringLiteral("ring"), QStringLiteral("number to ring"), QStringLiteral("number"));
     const QCommandLineOption every(QStringLiteral("every"), QStringLiteral("seconds between rings"),
-                                   QStringLiteral("seconds"), QStringLiteral("10"));
-    parser.addOptions({model, longForm, ring, every});
+        QStringLiteral("seconds"), QStringLiteral("10"));
+    parser.addOptions({ model, longForm, ring, every });
     parser.process(app);
 
     TCidBoxSim box;

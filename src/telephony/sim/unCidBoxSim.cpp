@@ -8,19 +8,21 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 constexpr char kStx = 0x02;
 constexpr char kEtx = 0x03;
 } // namespace
 
-TCidBoxSim::TCidBoxSim(QObject *parent) : QObject(parent)
+TCidBoxSim::TCidBoxSim(QObject *parent)
+    : QObject(parent)
 {
     char name[256] = {};
     if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
         m_master = m_slave = -1;
         return;
     }
-    termios tio{};
+    termios tio {};
     tcgetattr(m_slave, &tio);
     cfmakeraw(&tio);
     tcsetattr(m_slave, TCSANOW, &tio);

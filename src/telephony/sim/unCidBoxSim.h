@@ -13,7 +13,8 @@
 
 class QSocketNotifier;
 
-class TCidBoxSim : public QObject {
+class TCidBoxSim : public QObject
+{
     Q_OBJECT
 public:
     explicit TCidBoxSim(QObject *parent = nullptr);

@@ -134,7 +134,33 @@ TSchemaResult CreateDatabase(db::Database &db, const db::ConnectParams &params)
 
 TSchemaResult EnsureDatabase(const QString &root, const db::ConnectParams &account)
 {
-    const QString path = AddrDbPath(root);
+    return EnsureDatabaseFile(AddrDbPath(root), account);
+}
+
+bool EnsureOidGenerator(db::Database &db)
+{
+    const QString exists
+        = QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_OID'");
+    try {
+        if (db.selectValue(exists).toInt() > 0) {
+            return true;
+        }
+        db.execute(QStringLiteral("CREATE SEQUENCE GEN_OID"));
+        qCInfo(lcSchema) << "created the record-key generator";
+        return true;
+    } catch (const db::Error &e) {
+        // Another program may have made it in the meantime.
+        qCWarning(lcSchema).noquote() << "record-key generator:" << e.message();
+        try {
+            return db.selectValue(exists).toInt() > 0;
+        } catch (const db::Error &) {
+            return false;
+        }
+    }
+}
+
+TSchemaResult EnsureDatabaseFile(const QString &path, const db::ConnectParams &account)
+{
     if (QFileInfo::exists(path)) {
         return {};
     }

@@ -51,7 +51,15 @@ void RunSchemaScript(db::Database &db, const QString &script);
 // attached to it. A failure drops the half-made database again.
 TSchemaResult CreateDatabase(db::Database &db, const db::ConnectParams &params);
 
-// Creates root/Database/addrdb.fdb when it does not exist yet (the folder
-// too). An existing file is left untouched. `account` gives user, password
-// and role; its database field is ignored. Leaves nothing attached.
+// Creates the local database file `path` with the base schema when it does
+// not exist yet (its folder too). An existing file is left untouched.
+// `account` gives user, password and role; its database field is ignored.
+// Leaves nothing attached.
+TSchemaResult EnsureDatabaseFile(const QString &path, const db::ConnectParams &account = {});
+// The same for root/Database/addrdb.fdb, the file a first start works on.
 TSchemaResult EnsureDatabase(const QString &root, const db::ConnectParams &account = {});
+
+// Creates the record-key generator GEN_OID when the attached database lacks
+// it (a database older than the generator), so new keys can be made before
+// the schema upgrade ever ran. True when the generator is there afterwards.
+bool EnsureOidGenerator(db::Database &db);

@@ -186,6 +186,19 @@ TEST_P(SchemaTest, BuiltInAdministratorAndKoreanTextRoundTrip)
         first + 1);
 }
 
+TEST_P(SchemaTest, MissingKeyGeneratorIsCreatedOnce)
+{
+    TScratchAddrDb scratch(GetParam(), QStringLiteral("generator"));
+    SKIP_OR_FAIL_WITHOUT(scratch);
+    scratch.createFrom(QStringLiteral("CREATE TABLE ITEMS (OID CHAR(20) NOT NULL PRIMARY KEY);"));
+    EXPECT_TRUE(EnsureOidGenerator(scratch.db()));
+    EXPECT_EQ(GeneratorSnapshot(scratch.db()), QStringList { QStringLiteral("GEN_OID") });
+    scratch.db().selectValue(QStringLiteral("SELECT GEN_ID(GEN_OID, 5) FROM RDB$DATABASE"));
+    EXPECT_TRUE(EnsureOidGenerator(scratch.db())); // an existing one keeps its value
+    EXPECT_EQ(
+        scratch.db().selectValue(QStringLiteral("SELECT GEN_ID(GEN_OID, 0) FROM RDB$DATABASE")).toInt(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, SchemaTest, VUDOVOR_FB_TARGETS);
 
 TEST(EnsureDatabaseTest, CreatesOnceUnderTheRootAndKeepsAnExistingFile)

@@ -174,6 +174,88 @@ TEST_F(LoginTest, LoadUserByNameFillsAClearedRecord)
     EXPECT_FALSE(LoadUserByName(m_login, "nobody", user));
 }
 
+TSettingsContext contextAt(const ScratchRoot &root)
+{
+    TSettingsContext ctx;
+    ctx.programFolder = root.path() + '/';
+    ctx.clock = [] { return QDateTime(QDate(2024, 3, 1), QTime(10, 0)); };
+    ctx.portable = [] { return false; };
+    return ctx;
+}
+
+TEST_F(LoginTest, FirstStartLogsTheDefaultAdministratorInSilently)
+{
+    const TSettingsContext ctx = contextAt(m_root);
+    TUserInfo info;
+    TSessionUser user;
+    ASSERT_TRUE(LoadUserInfo(info, user, m_login, ctx, "https://home.example/"));
+    EXPECT_TRUE(user.loggedIn);
+    EXPECT_TRUE(user.isAdmin);
+    EXPECT_EQ(info.name, "관리자");
+    EXPECT_EQ(info.sosock, "본사");
+    EXPECT_EQ(info.db_accessmod, 0);
+    EXPECT_EQ(info.GRID_BCOLOR_ROWLINE_RATIO, 98);
+    EXPECT_EQ(info.GRID_BCOLOR_ROWLINE, 16710389);
+
+    ASSERT_TRUE(SaveUserInfo(info, user, ctx));
+    TUserInfo again;
+    TSessionUser next;
+    EXPECT_TRUE(LoadUserInfo(again, next, m_login, ctx, "")) << "the default password still opens the next start";
+    EXPECT_EQ(again.user_id, "admin");
+}
+
+TEST_F(LoginTest, StoredRowColourRatioIsKept)
+{
+    m_root.write("system/address.ini", "[GRID_FONT]\r\nGRID_BCOLOR_ROWLINE_RATIO=78\r\nGRID_BCOLOR_ROWLINE=123\r\n");
+    TUserInfo info;
+    TSessionUser user;
+    LoadUserInfo(info, user, m_login, contextAt(m_root), "");
+    EXPECT_EQ(info.GRID_BCOLOR_ROWLINE_RATIO, 78);
+    EXPECT_EQ(info.GRID_BCOLOR_ROWLINE, 123);
+}
+
+TEST_F(LoginTest, FailedSilentLoginGivesNoRightsFromTheFile)
+{
+    m_root.write("system/address.ini", "[USER_INFO]\r\nuser_id=admin\r\nuser_pwd=wrong\r\ndb_accessmod=0\r\n");
+    TUserInfo info;
+    TSessionUser user;
+    EXPECT_FALSE(LoadUserInfo(info, user, m_login, contextAt(m_root), ""));
+    EXPECT_FALSE(user.loggedIn);
+    EXPECT_FALSE(user.isAdmin);
+    EXPECT_FALSE(user.writeOk);
+    EXPECT_FALSE(user.deleteOk);
+    EXPECT_FALSE(user.ownerScope().writeOk);
+    EXPECT_NE(user.ownerScope().accessMode, amAll);
+
+    // An earlier login stays what it was when a later silent re-login fails.
+    TSessionUser kim;
+    addUser({"2", "kimh", "pass1234", "김햏", "F", "", "2", "영업"});
+    ASSERT_TRUE(CheckLogin(m_login, "kimh", "pass1234", kim));
+    EXPECT_FALSE(LoadUserInfo(info, kim, m_login, contextAt(m_root), ""));
+    EXPECT_EQ(kim.userId, "kimh");
+    EXPECT_EQ(kim.accessMode, 2);
+}
+
+TEST_F(LoginTest, SaveWritesTheLoggedInUsersSharedSlots)
+{
+    addUser({"2", "kimh", "pass1234", "김햏", "F", "", "2", "영업"});
+    const TSettingsContext ctx = contextAt(m_root);
+    TUserInfo info;
+    TSessionUser user;
+    LoadUserInfo(info, user, m_login, ctx, "");
+    ASSERT_TRUE(CheckLogin(m_login, "kimh", "pass1234", user));
+    info.show_save_pwd = 1;
+    ASSERT_TRUE(SaveUserInfo(info, user, ctx));
+    TUserInfo read;
+    ReadUserInfoFile(read, ctx, "", TToolFinder());
+    EXPECT_EQ(read.user_id, "kimh");
+    EXPECT_EQ(read.user_pwd, "pass1234");
+    EXPECT_EQ(read.sosock, "") << "the team is read, never written";
+    TSessionUser next;
+    EXPECT_TRUE(LoadUserInfo(read, next, m_login, ctx, ""));
+    EXPECT_EQ(next.userId, "kimh");
+}
+
 TEST(SessionUser, ShareStringsOfEveryLength)
 {
     struct Case {

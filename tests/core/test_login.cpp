@@ -1,7 +1,13 @@
 #include "fbfixture.h"
 #include "printers.h"
 #include "scratchroot.h"
+#include "unGetKey.h"
+#include "unGet_newpassword.h"
 #include "unLogin.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -254,6 +260,62 @@ TEST_F(LoginTest, SaveWritesTheLoggedInUsersSharedSlots)
     TSessionUser next;
     EXPECT_TRUE(LoadUserInfo(read, next, m_login, ctx, ""));
     EXPECT_EQ(next.userId, "kimh");
+}
+
+TEST_F(LoginTest, DialogGivesThreeAttemptsThenFails)
+{
+    TUserInfo info;
+    TSessionUser user;
+    TLoginDialogContext c;
+    c.info = &info;
+    c.user = &user;
+    c.login = &m_login;
+    c.settings = contextAt(m_root);
+    c.isConnected = [] { return true; };
+    TfrmGetKey dialog(3, c);
+    QStringList messages;
+    dialog.messageSink = [&](const QString &m) { messages << m; };
+    dialog.show();
+    EXPECT_FALSE(dialog.dbChangeButton()->isVisible()) << "hidden while connected";
+    for (int i = 0; i < 3; ++i) {
+        dialog.idBox()->setText("admin");
+        dialog.passwordBox()->setText("wrongpw");
+        dialog.Attempt();
+        EXPECT_TRUE(dialog.idBox()->text().isEmpty());
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(messages, QStringList(3, QString::fromUtf16(kMsgLoginWrong)));
+    EXPECT_TRUE(dialog.dbChangeButton()->isVisibleTo(&dialog));
+    EXPECT_FALSE(user.loggedIn);
+
+    TfrmGetKey second(3, c);
+    second.show();
+    second.idBox()->setText("admin");
+    second.passwordBox()->setText("KESTRULO");
+    second.Attempt();
+    EXPECT_EQ(second.result(), QDialog::Accepted);
+    EXPECT_TRUE(user.loggedIn);
+}
+
+TEST(NewPasswordDialog, RefusedChecksClearTheBoxes)
+{
+    TfrmGet_newpassword dialog("kestrulo");
+    QStringList messages;
+    dialog.messageSink = [&](const QString &m) { messages << m; };
+    dialog.show();
+    dialog.newBox()->setText("abcdefg1");
+    dialog.confirmBox()->setText("abcdefg2");
+    dialog.Apply();
+    EXPECT_EQ(messages, QStringList{QString::fromUtf16(kMsgConfirmDiffers)});
+    EXPECT_TRUE(dialog.newBox()->text().isEmpty());
+    EXPECT_TRUE(dialog.confirmBox()->text().isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.newBox()->setText("abcdefg1");
+    dialog.confirmBox()->setText("abcdefg1");
+    dialog.Apply();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.newPassword(), "abcdefg1");
 }
 
 TEST(SessionUser, ShareStringsOfEveryLength)

@@ -293,6 +293,10 @@ TEST_P(RestructureTest, HelpersProbeAndWalkEveryTable)
         == 1);
     t = AlterAllTables(db(), QStringLiteral("*"), QStringLiteral("ALTER NOSUCH TYPE CHAR(40) "));
     EXPECT_EQ(t.expected, tables);
+    // An older database may lack a whole table: nothing to add to it.
+    t = AlterAllTables(db(), QStringLiteral("NOSUCHTABLE"), QStringLiteral("ADD SPARE1 CHAR(4) DEFAULT ''"));
+    EXPECT_EQ(t.expected, 1);
+    EXPECT_EQ(RunUpgradeSql(db(), QStringLiteral("UPDATE NOSUCHTABLE SET X = 1")), TSqlOutcome::Expected);
     t = AlterAllTables(db(), QStringLiteral("ADDR"), QStringLiteral("ADD BROKEN CHAR(-1)"));
     EXPECT_EQ(t.failed, 1);
     EXPECT_FALSE(ExecSql(db(), QStringLiteral("SELECT FROM")));

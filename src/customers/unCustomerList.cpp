@@ -59,6 +59,16 @@ bool TListRowSet::setData(const QModelIndex &index, const QVariant &value, int r
     return isMaskColumn(index.column()) ? false : db::RowSet::setData(index, value, role);
 }
 
+bool TListRowSet::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || isMaskColumn(section)
+        || section < 0 || section >= db::RowSet::columnCount()) {
+        return false;
+    }
+    setColumnTitle(columnName(section), value.toString());
+    return true;
+}
+
 // ---- TCustomerList -----------------------------------------------------------------
 
 TCustomerList::TCustomerList(

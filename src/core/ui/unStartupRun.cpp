@@ -19,13 +19,64 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextStream>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcRun, "vudovor.run")
 
 namespace {
+
+// An end request of the session (SIGTERM, SIGHUP, SIGINT) ends every loop
+// and the program. Without this the database engine's own handler would
+// swallow the signal and the program would never end.
+int g_signalPipe[2] = {-1, -1};
+bool g_endedBySignal = false;
+
+void onEndSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// (Again) routes the end signals to us: the database engine puts its own
+// handlers in place when the client library starts, so this runs again
+// after the first connection.
+void armEndSignals()
+{
+    if (g_signalPipe[1] < 0) {
+        return;
+    }
+    struct sigaction action = {};
+    action.sa_handler = &onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        ::sigaction(sig, &action, nullptr);
+    }
+}
+
+void installEndSignals(QObject *owner, std::function<void()> onEnd)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+        return;
+    }
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier, onEnd = std::move(onEnd)] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        onEnd();
+    });
+    armEndSignals();
+}
 
 // The ActiveX and COM controls of the old platform have no counterpart to
 // register here: the device layers bind their libraries when they open.
@@ -244,6 +295,7 @@ int runSteps(TRun &run, TSingleInstance &instance)
 
     ensureLocalDatabase(run);
     runSchemaWork(run);
+    armEndSignals();
 
     TStartup startup(startupParts(run), run.info, run.user);
     if (!startup.DecideLogin()) {
@@ -258,6 +310,7 @@ int runSteps(TRun &run, TSingleInstance &instance)
     if (!run.dm->ConnectDatabase(true)) {
         return 0;
     }
+    armEndSignals();
     return runMainWindow(run, instance);
 }
 
@@ -284,6 +337,10 @@ int RunVudovor(QApplication &app)
 
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanti XE"));
     run.ctx = TSettingsContext::current();
+    installEndSignals(&app, [] {
+        g_endedBySignal = true;
+        QCoreApplication::exit(0);
+    });
     try {
         run.dm = std::make_unique<TDm>(run.ctx);
         run.dm->setConnectErrorPresenter(&ShowConnectError);
@@ -295,6 +352,11 @@ int RunVudovor(QApplication &app)
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
     }
     run.splash.reset();
+    if (g_endedBySignal) {
+        // Once the signal has reached the embedded engine its detach never
+        // returns; committed work is already on disk, so leave at once.
+        std::_Exit(0);
+    }
     if (run.dm) {
         run.dm->DisconnectDatabase();
     }

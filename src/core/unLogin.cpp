@@ -326,11 +326,10 @@ bool LoadUserInfo(TUserInfo &info, TSessionUser &user, TLoginDb &login, const TS
         info.GRID_BCOLOR_ROWLINE_RATIO = 98;
         info.GRID_BCOLOR_ROWLINE = int(LightenColor(TColor(info.SELECT_BCOLOR), 98));
     }
-    if (!CheckLogin(login, info.user_id, info.user_pwd, user)) {
-        return false;
-    }
+    const bool ok = CheckLogin(login, info.user_id, info.user_pwd, user);
+    // An earlier login still holds after a failed re-login: its slots stay.
     ApplySessionToUserInfo(info, user);
-    return true;
+    return ok;
 }
 
 bool SaveUserInfo(const TUserInfo &info, const TSessionUser &user, const TSettingsContext &ctx)

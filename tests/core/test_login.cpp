@@ -240,6 +240,8 @@ TEST_F(LoginTest, FailedSilentLoginGivesNoRightsFromTheFile)
     EXPECT_FALSE(LoadUserInfo(info, kim, m_login, contextAt(m_root), ""));
     EXPECT_EQ(kim.userId, "kimh");
     EXPECT_EQ(kim.accessMode, 2);
+    EXPECT_EQ(info.name, "김햏") << "the shared slots follow the earlier login";
+    EXPECT_EQ(info.db_accessmod, 2);
 }
 
 TEST_F(LoginTest, SaveWritesTheLoggedInUsersSharedSlots)

@@ -132,7 +132,7 @@ struct TRun {
         c.dbPictureLocal = ctx.systemFile(QStringLiteral("dbpath_local.bmp"));
         c.adminToolProgram = CompanionProgramPath(QStringLiteral("Hostwarden_client.exe"));
         c.startProgram = [](const QString &program) { return RunProgram(program) != 0; };
-        c.endProgram = [] { std::exit(0); };
+        c.endProgram = [] { QCoreApplication::exit(0); };
         return c;
     }
 };

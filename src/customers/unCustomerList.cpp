@@ -16,12 +16,6 @@ QString text(const char16_t *s)
 
 // ---- TListRowSet ---------------------------------------------------------------
 
-int TListRowSet::columnCount(const QModelIndex &parent) const
-{
-    const int n = db::RowSet::columnCount(parent);
-    return parent.isValid() || n == 0 ? n : n + 1;
-}
-
 QVariant TListRowSet::data(const QModelIndex &index, int role) const
 {
     if (isMaskColumn(index.column())) {
@@ -37,7 +31,7 @@ QVariant TListRowSet::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation == Qt::Horizontal) {
         if (role == kFieldNameRole) {
-            return isMaskColumn(section) ? maskColumnName() : columnName(section);
+            return columnName(section);
         }
         if (isMaskColumn(section)) {
             return role == Qt::DisplayRole ? QVariant(QStringLiteral("주민No")) : QVariant();
@@ -62,7 +56,7 @@ bool TListRowSet::setData(const QModelIndex &index, const QVariant &value, int r
 bool TListRowSet::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || isMaskColumn(section)
-        || section < 0 || section >= db::RowSet::columnCount()) {
+        || section < 0 || section >= columnCount()) {
         return false;
     }
     setColumnTitle(columnName(section), value.toString());
@@ -173,6 +167,7 @@ bool TCustomerList::RunQuery(
         m_tab = kTabSearch;
     }
     TListQueryOptions options = m_settings.query;
+    options.selectList = TListRowSet::selectList();
     options.maxListTab = m_tab == kTabMaxList ? m_settings.maxListCaption : QString();
     m_lastStatement = m_query.build(condition, order, limit, applyFilter, m_ctx.user, options);
     m_selection.clear();

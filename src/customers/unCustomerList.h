@@ -44,8 +44,9 @@ struct TCustomerListSettings {
     QString userDdid;            // the logged-in user's id for DDID
 };
 
-// The list's row set: ADDR with the calculated column JUMINMASK after the
-// table's columns, and the field names under kFieldNameRole.
+// The list's row set: ADDR with the calculated column JUMINMASK (selected as
+// a second, unwritable copy of JUMINNO and shown masked), and the field
+// names under kFieldNameRole.
 class TListRowSet : public db::RowSet
 {
     Q_OBJECT
@@ -53,9 +54,10 @@ public:
     using db::RowSet::RowSet;
     void setHiddenShow(bool on) { m_hiddenShow = on; }
     static QString maskColumnName() { return QStringLiteral("JUMINMASK"); }
-    bool isMaskColumn(int column) const { return isOpen() && column == db::RowSet::columnCount(); }
+    bool isMaskColumn(int column) const { return column >= 0 && column == columnIndex(maskColumnName()); }
+    // The select list of the listing.
+    static QString selectList() { return QStringLiteral("ADDR.*, ADDR.JUMINNO AS JUMINMASK"); }
 
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

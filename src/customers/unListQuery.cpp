@@ -132,8 +132,9 @@ TListStatement TListQuery::build(const std::optional<SqlCondition> &condition,
         m_order = QStringLiteral("ORDER BY NAME");
     }
 
-    QString sql = first > 0 ? QStringLiteral("SELECT FIRST %1 * FROM ADDR").arg(first)
-                            : QStringLiteral("SELECT * FROM ADDR");
+    const QString select = options.selectList.isEmpty() ? QStringLiteral("*") : options.selectList;
+    QString sql = first > 0 ? QStringLiteral("SELECT FIRST %1 %2 FROM ADDR").arg(first).arg(select)
+                            : QStringLiteral("SELECT %1 FROM ADDR").arg(select);
     sql += where.whereClause();
     if (!m_order.isEmpty()) {
         sql += m_order;

@@ -34,6 +34,8 @@ struct TListQueryOptions {
     // The caption of the second index tab while that tab is selected; empty
     // when another tab is selected. A row count limits the listing.
     QString maxListTab;
+    // What the statement selects (fixed text of the caller).
+    QString selectList = QStringLiteral("*");
 };
 
 // The row count a caption of the second tab stands for: 0 for "전체자료" and for

@@ -26,7 +26,7 @@ TListCellColors TListColorRules::colors(
         c = { pair.text, StripedCellColor(recordNumber, pair.back) };
     } else if (field == QLatin1String("BIRTHDAY")) {
         const QString s = sex.trimmed();
-        c.back = s == QLatin1String("여") || s == QLatin1String("-") ? kLightOrange : kPaleBlue;
+        c.back = s == u"여" || s == u"-" ? kLightOrange : kPaleBlue;
     } else {
         c.back = RowStripeColor(recordNumber, look.rowlineBColor);
     }

@@ -129,13 +129,11 @@ void TfrmListdata::setupColumns()
     int visual = 0;
     for (const GridColumn &g : kGridColumns) {
         const QString field = QLatin1String(g.field);
-        const int c = field == TListRowSet::maskColumnName() ? rows.db::RowSet::columnCount() : rows.columnIndex(field);
+        const int c = rows.columnIndex(field);
         if (c < 0) {
             continue;
         }
-        if (field != TListRowSet::maskColumnName()) {
-            rows.setColumnTitle(field, QString::fromUtf16(g.title));
-        }
+        rows.setColumnTitle(field, QString::fromUtf16(g.title));
         m_grid->setColumnHidden(c, false);
         header->moveSection(header->visualIndex(c), visual++);
     }

@@ -12,7 +12,8 @@
 
 Q_LOGGING_CATEGORY(lcLogin, "vudovor.login")
 
-namespace {
+namespace
+{
 
 bool sodiumReady()
 {
@@ -62,7 +63,7 @@ QString HashLoginPassword(const QString &password)
     const QByteArray bytes = passwordBytes(password);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+            crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0) {
         return {};
     }
@@ -154,7 +155,8 @@ void LoadSessionUser(TSessionUser &user, const db::Row &row)
     user.isAs = column(row, "ISAS").left(1);
 }
 
-namespace {
+namespace
+{
 
 // A plain password that just logged in is replaced by its hash; when that
 // fails (an old column too narrow, a lost connection) it stays as it was.
@@ -165,7 +167,7 @@ void upgradeStoredPassword(TLoginDb &login, const QString &oid, const QString &p
         return;
     }
     try {
-        login.db.execute(QStringLiteral("UPDATE USERINFO SET USERPWD = ? WHERE OID = ?"), {hash, oid});
+        login.db.execute(QStringLiteral("UPDATE USERINFO SET USERPWD = ? WHERE OID = ?"), { hash, oid });
     } catch (const db::Error &e) {
         qCWarning(lcLogin) << "stored password not upgraded:" << e.message();
     }
@@ -182,7 +184,7 @@ bool CheckLogin(TLoginDb &login, const QString &userId, const QString &password,
     QString oid;
     QString stored;
     try {
-        db::Cursor c = login.db.select(QStringLiteral("SELECT * FROM USERINFO WHERE USERID = ?"), {userId});
+        db::Cursor c = login.db.select(QStringLiteral("SELECT * FROM USERINFO WHERE USERID = ?"), { userId });
         bool matched = false;
         while (!matched && c.next()) {
             const db::Row row = c.row();
@@ -220,7 +222,7 @@ bool LoadUserByName(TLoginDb &login, const QString &name, TSessionUser &user)
         return false;
     }
     try {
-        db::Cursor c = login.db.select(QStringLiteral("SELECT * FROM USERINFO WHERE NAME = ?"), {name});
+        db::Cursor c = login.db.select(QStringLiteral("SELECT * FROM USERINFO WHERE NAME = ?"), { name });
         if (!c.next()) {
             return false;
         }
@@ -245,17 +247,20 @@ bool SaveOwnUserRow(TLoginDb &login, TSessionUser &user, const TUserInfo &info)
         user.password = info.user_pwd;
     }
     // The built-in administrator's shown name never replaces the row's own.
-    const QString storedName = user.userId == QLatin1String("admin") && user.name == QStringView(kBuiltinAdminShownName)
-                                   ? user.managerName
-                                   : user.name;
+    const QString storedName
+        = user.userId == QLatin1String("admin") && user.name == QStringView(kBuiltinAdminShownName)
+        ? user.managerName
+        : user.name;
     if (!login.ensureConnected()) {
         return false;
     }
     try {
         const QString today = login.currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        db::Params params{storedName, user.mobile, user.addr1, user.addr2, user.zip, user.tel, user.email, today};
-        QString sql = QStringLiteral("UPDATE USERINFO SET NAME = ?, HPHONE = ?, ADD11 = ?, ADD12 = ?, ZIP1 = ?,"
-                                     " TEL1 = ?, EMAIL = ?, EDATE = ?");
+        db::Params params { storedName, user.mobile, user.addr1, user.addr2, user.zip, user.tel, user.email,
+            today };
+        QString sql
+            = QStringLiteral("UPDATE USERINFO SET NAME = ?, HPHONE = ?, ADD11 = ?, ADD12 = ?, ZIP1 = ?,"
+                             " TEL1 = ?, EMAIL = ?, EDATE = ?");
         if (!user.password.isEmpty()) {
             const QString hash = HashLoginPassword(user.password);
             if (hash.isEmpty()) {
@@ -289,7 +294,8 @@ bool SetUserPassword(TLoginDb &login, const QString &userId, const QString &newP
         return false;
     }
     try {
-        login.db.execute(QStringLiteral("UPDATE USERINFO SET USERPWD = ? WHERE USERID = ?"), {hash, userId});
+        login.db.execute(
+            QStringLiteral("UPDATE USERINFO SET USERPWD = ? WHERE USERID = ?"), { hash, userId });
         return true;
     } catch (const db::Error &e) {
         qCWarning(lcLogin) << "password not stored:" << e.message();
@@ -318,7 +324,7 @@ void ApplySessionToUserInfo(TUserInfo &info, const TSessionUser &user)
 }
 
 bool LoadUserInfo(TUserInfo &info, TSessionUser &user, TLoginDb &login, const TSettingsContext &ctx,
-                  const QString &swHomepage, const TToolFinder &finder)
+    const QString &swHomepage, const TToolFinder &finder)
 {
     ReadUserInfoFile(info, ctx, swHomepage, finder);
     LoadNetworkFlag(info.is_network);
@@ -343,8 +349,8 @@ bool SaveUserInfo(const TUserInfo &info, const TSessionUser &user, const TSettin
 
 // ---- the login dialog's attempts ---------------------------------------------
 
-TLoginAttempts::Result TLoginAttempts::attempt(const QString &userId, const QString &password,
-                                               const std::function<bool()> &connect, const Check &check)
+TLoginAttempts::Result TLoginAttempts::attempt(
+    const QString &userId, const QString &password, const std::function<bool()> &connect, const Check &check)
 {
     ++m_count;
     Result r;

@@ -80,7 +80,7 @@ void ApplySessionToUserInfo(TUserInfo &info, const TSessionUser &user);
 // password. On success `user` is the row's user and the shared slots follow
 // it; on failure `user` keeps whatever an earlier login gave it.
 bool LoadUserInfo(TUserInfo &info, TSessionUser &user, TLoginDb &login, const TSettingsContext &ctx,
-                  const QString &swHomepage, const TToolFinder &finder = TToolFinder());
+    const QString &swHomepage, const TToolFinder &finder = TToolFinder());
 
 // Writes the settings with the logged-in user's shared slots, then the
 // version record and the network flag. False when a file could not be written.
@@ -89,22 +89,26 @@ bool SaveUserInfo(const TUserInfo &info, const TSessionUser &user, const TSettin
 // ---- the login dialog's attempts ---------------------------------------------
 
 // Counts the attempts of the login dialog and says what each one shows.
-class TLoginAttempts {
+class TLoginAttempts
+{
 public:
     enum class Outcome { Retry, Success, Failed };
     struct Result {
         Outcome outcome = Outcome::Retry;
-        QString message;   // shown before anything else happens; may be empty
+        QString message; // shown before anything else happens; may be empty
         bool clearBoxes = false;
         bool showDbButton = false;
     };
     using Check = std::function<bool(const QString &userId, const QString &password)>;
 
-    explicit TLoginAttempts(int allowed) : m_allowed(allowed) {}
+    explicit TLoginAttempts(int allowed)
+        : m_allowed(allowed)
+    {
+    }
 
     // One Enter: `connect` makes sure the database is open, `check` is CheckLogin.
     Result attempt(const QString &userId, const QString &password, const std::function<bool()> &connect,
-                   const Check &check);
+        const Check &check);
     int count() const { return m_count; }
     void reset() { m_count = 0; }
 
@@ -117,4 +121,5 @@ inline constexpr char16_t kMsgLoginTooShort[] = u"아이디 및 비밀번호는 
 inline constexpr char16_t kMsgLoginWrong[] = u"등록되지 않은 ID 이거나 비밀번호가 맞지 않습니다";
 inline constexpr char16_t kMsgSameAsOld[] = u"기존 비밀번호와 동일합니다.";
 inline constexpr char16_t kMsgConfirmDiffers[] = u"새비밀번호와 확인 번호가 일치 하지 않습니다.";
-inline constexpr char16_t kMsgWeakPassword[] = u"비밀번호는 최소 8자리 이상, 영문과 숫자를 포함하고 있어야 합니다.";
+inline constexpr char16_t kMsgWeakPassword[]
+    = u"비밀번호는 최소 8자리 이상, 영문과 숫자를 포함하고 있어야 합니다.";

@@ -11,7 +11,8 @@
 
 Q_LOGGING_CATEGORY(lcInstance, "vudovor.instance")
 
-namespace {
+namespace
+{
 
 constexpr int kMaxCommandBytes = 64;
 
@@ -19,7 +20,8 @@ constexpr int kMaxCommandBytes = 64;
 
 QString InstanceMutexName(bool portable)
 {
-    return QString::fromUtf16(maker::kProduct) + (portable ? QStringLiteral(" (USB)") : QStringLiteral(" (PC)"));
+    return QString::fromUtf16(maker::kProduct)
+        + (portable ? QStringLiteral(" (USB)") : QStringLiteral(" (PC)"));
 }
 
 QString InstanceKey(const QString &mutexName)
@@ -31,7 +33,7 @@ QString InstanceKey(const QString &mutexName)
     }
     // Socket names must stay short and plain.
     return QStringLiteral("Vudovor-")
-           + QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(24));
+        + QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(24));
 }
 
 TSingleInstance::TSingleInstance(const QString &key, QObject *parent)

@@ -23,7 +23,8 @@ QString InstanceMutexName(bool portable);
 // home is a separate installation).
 QString InstanceKey(const QString &mutexName);
 
-class TSingleInstance : public QObject {
+class TSingleInstance : public QObject
+{
     Q_OBJECT
 public:
     explicit TSingleInstance(const QString &key, QObject *parent = nullptr);

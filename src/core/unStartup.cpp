@@ -10,7 +10,8 @@
 
 Q_LOGGING_CATEGORY(lcStartup, "vudovor.startup")
 
-namespace {
+namespace
+{
 
 QString firstArgument(const QStringList &arguments)
 {
@@ -47,7 +48,8 @@ bool WriteHandOverToken(const QString &root, const QDateTime &now)
     QByteArray value(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(value.data()), value.size() / 4);
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!f.open(
+            QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qCWarning(lcStartup) << "hand-over token not written:" << f.errorString();
         return false;
     }
@@ -68,10 +70,10 @@ bool ConsumeHandOverToken(const QString &root, const QDateTime &now)
         return false;
     }
     // Only a token of this user that nobody else could have written counts.
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions others
+        = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     const bool private_ = info.isFile() && !info.isSymLink() && info.ownerId() == uint(::getuid())
-                          && !(info.permissions() & others);
+        && !(info.permissions() & others);
     QByteArray text;
     {
         QFile f(path);
@@ -107,7 +109,7 @@ bool LoginSkipsDialog(const TLoginDecisionInput &in)
 bool NeedsForcedPasswordChange(int clientserverMode, const QString &userId, const QString &password)
 {
     return clientserverMode != 0 && userId == QStringView(kDefaultAdminId)
-           && password == QStringView(kDefaultAdminPassword);
+        && password == QStringView(kDefaultAdminPassword);
 }
 
 bool DayViewHandOverDue(const TDayViewInput &in)
@@ -166,8 +168,8 @@ bool TStartup::ForcePasswordChange(int clientserverMode)
     if (m_parts.inform) {
         m_parts.inform(QString::fromUtf16(kMsgDefaultAdminPassword));
     }
-    const std::optional<QString> fresh = m_parts.askNewPassword ? m_parts.askNewPassword(m_user.password)
-                                                                : std::nullopt;
+    const std::optional<QString> fresh
+        = m_parts.askNewPassword ? m_parts.askNewPassword(m_user.password) : std::nullopt;
     if (!fresh) {
         return false;
     }
@@ -205,8 +207,8 @@ bool TStartup::StartTodaySchedule()
     }
     WriteHandOverToken(m_parts.root, now());
     QDir::setCurrent(m_parts.programFolder);
-    const bool started = m_parts.startProgram
-                         && m_parts.startProgram(program, {QString::fromLatin1(kArgParamToday)});
+    const bool started
+        = m_parts.startProgram && m_parts.startProgram(program, { QString::fromLatin1(kArgParamToday) });
     if (!started) {
         // The normal start goes on; the connect step opens the database again.
         RemoveHandOverToken(m_parts.root);

@@ -65,7 +65,7 @@ bool DayViewHandOverDue(const TDayViewInput &in);
 
 struct TStartupParts {
     QStringList arguments;
-    QString root;          // the writable root (token, markers)
+    QString root; // the writable root (token, markers)
     QString programFolder; // where the companion programs lie, ending with '/'
     std::function<QDateTime()> clock;
     std::function<bool()> isPortable;
@@ -84,12 +84,13 @@ struct TStartupParts {
     std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
 };
 
-inline constexpr char16_t kMsgDefaultAdminPassword[] =
-    u"로그인 하신 관리자의 비밀번호는 기본값입니다. \r비밀번호를 변경 후 사용해 주세요.";
-inline constexpr char16_t kMsgPasswordNotStored[] =
-    u"새 비밀번호를 저장하지 못했습니다. 데이터베이스 연결을 확인한 후 다시 실행해 주세요.";
+inline constexpr char16_t kMsgDefaultAdminPassword[]
+    = u"로그인 하신 관리자의 비밀번호는 기본값입니다. \r비밀번호를 변경 후 사용해 주세요.";
+inline constexpr char16_t kMsgPasswordNotStored[]
+    = u"새 비밀번호를 저장하지 못했습니다. 데이터베이스 연결을 확인한 후 다시 실행해 주세요.";
 
-class TStartup {
+class TStartup
+{
 public:
     TStartup(TStartupParts parts, TUserInfo &info, TSessionUser &user);
 

@@ -5,33 +5,47 @@
 
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 using R = TUserInfo;
 
 // Rules of this record beyond the shared flags.
 enum : unsigned {
-    kWriteOnly = 1u << 16,          // written with the record's value, never read
-    kPortableDefault = 1u << 17,    // int default: 1 on a portable drive, else 0
+    kWriteOnly = 1u << 16, // written with the record's value, never read
+    kPortableDefault = 1u << 17, // int default: 1 on a portable drive, else 0
     kRememberedPassword = 1u << 18, // user_pwd: kept only when the user asked for it
-    kByte = 1u << 19,               // an 8-bit value
+    kByte = 1u << 19, // an 8-bit value
 };
 
 constexpr char kUser[] = "USER_INFO";
 constexpr char kField[] = "USER_FIELD_INFO";
 constexpr char kGrid[] = "GRID_FONT";
 
-QString today(const TSettingsContext &ctx, const R &) { return ctx.today().toString(QStringLiteral("yyyy-MM-dd")); }
+QString today(const TSettingsContext &ctx, const R &)
+{
+    return ctx.today().toString(QStringLiteral("yyyy-MM-dd"));
+}
 QString tenDaysAgo(const TSettingsContext &ctx, const R &)
 {
     return ctx.now().addDays(-10).toString(QStringLiteral("yyyyMMddhhmm"));
 }
-QString presetHomepage(const TSettingsContext &, const R &r) { return r.homepage; }
-QString webMailPage(const TSettingsContext &, const R &) { return QString::fromUtf16(maker::kWebMailPage); }
-QString backupFolder(const TSettingsContext &ctx, const R &) { return ctx.programFolder + QStringLiteral("Backup"); }
+QString presetHomepage(const TSettingsContext &, const R &r)
+{
+    return r.homepage;
+}
+QString webMailPage(const TSettingsContext &, const R &)
+{
+    return QString::fromUtf16(maker::kWebMailPage);
+}
+QString backupFolder(const TSettingsContext &ctx, const R &)
+{
+    return ctx.programFolder + QStringLiteral("Backup");
+}
 QString phoneBookFile(const TSettingsContext &ctx, const R &)
 {
-    return QStringLiteral("%1%2%3").arg(ctx.programFolder, QStringLiteral("Database/"), QStringLiteral("phonebook.trv"));
+    return QStringLiteral("%1%2%3").arg(
+        ctx.programFolder, QStringLiteral("Database/"), QStringLiteral("phonebook.trv"));
 }
 
 // Up to the tool links, in the order the keys are written; the keys that
@@ -52,7 +66,8 @@ const TSettingKey<R> kKeysBeforeLinks[] = {
     TextKey<R>(kUser, "ufax", &R::ufax, u"", 17),
     TextKey<R>(kUser, "uphon", &R::uphon, u"", 17),
     TextKey<R>(kUser, "user_id", &R::user_id, kDefaultAdminId, 23),
-    TextKey<R>(kUser, "user_pwd", &R::user_pwd, kDefaultAdminPassword, 23, kSettingSecret | kRememberedPassword),
+    TextKey<R>(
+        kUser, "user_pwd", &R::user_pwd, kDefaultAdminPassword, 23, kSettingSecret | kRememberedPassword),
     TextKey<R>(kUser, "sex_default", &R::sex_default, u"", 3),
     TextKey<R>(kUser, "sosock", &R::sosock, u"", 23, kSettingLoadOnly),
     IntKey<R>(kUser, "db_accessmod", &R::db_accessmod, 1, kSettingLoadOnly),
@@ -61,7 +76,7 @@ const TSettingKey<R> kKeysBeforeLinks[] = {
     TextKey<R>(kUser, "excel_program", &R::excel_program, u"", 202),
     TextKey<R>(kUser, "excel_export_temp_dir", &R::excel_export_temp_dir, u"", 202),
     TextKey<R>(kUser, "excel_upload_program", &R::excel_upload_program, u"Sheetimport_add.exe", 40,
-               kSettingLoadOnly),
+        kSettingLoadOnly),
     IntKey<R>(kUser, "is_tel_autoform", &R::is_tel_autoform, 1),
     IntKey<R>(kUser, "is_excel_export_mode", &R::is_excel_export_mode, 0),
     IntKey<R>(kUser, "is_autoupgrade", &R::is_autoupgrade, 1),
@@ -158,7 +173,10 @@ const TSettingKey<R> kKeysAfterLinks[] = {
 };
 
 const QString kLinkSection = QStringLiteral("LINK_TOOLS");
-QString linkKey(int i) { return QStringLiteral("tb_link_%1").arg(i); }
+QString linkKey(int i)
+{
+    return QStringLiteral("tb_link_%1").arg(i);
+}
 
 void loadKeys(const TIniFile &ini, std::span<const TSettingKey<R>> table, R &rec, const TSettingsContext &ctx)
 {
@@ -202,8 +220,8 @@ bool TToolFinder::fileExists(const QString &path) const
     return QFileInfo(path).isFile();
 }
 
-bool FindFileInFolders(const QStringList &folders, const QString &fileName, QString &destination,
-                       const TToolFinder &finder)
+bool FindFileInFolders(
+    const QStringList &folders, const QString &fileName, QString &destination, const TToolFinder &finder)
 {
     for (const QString &folder : folders) {
         if (folder.isEmpty()) {
@@ -218,7 +236,8 @@ bool FindFileInFolders(const QStringList &folders, const QString &fileName, QStr
     return false;
 }
 
-namespace {
+namespace
+{
 
 // The first of the given programs that is installed, checked in order.
 bool findFirst(const QStringList &paths, QString &destination, const TToolFinder &finder)
@@ -238,40 +257,41 @@ void CompleteToolLinks(std::array<QString, kToolLinkCount> &links, const TToolFi
 {
     if (links[0].isEmpty()) {
         // The Korean word processor of the Linux office suites.
-        FindFileInFolders({QStringLiteral("/opt/hnc/hoffice11/Bin"), QStringLiteral("/opt/hnc/hoffice10/Bin"),
-                           QStringLiteral("/opt/hnc/hoffice9/Bin"), QStringLiteral("/opt/hnc/Bin")},
-                          QStringLiteral("hwp"), links[0], finder);
+        FindFileInFolders(
+            { QStringLiteral("/opt/hnc/hoffice11/Bin"), QStringLiteral("/opt/hnc/hoffice10/Bin"),
+                QStringLiteral("/opt/hnc/hoffice9/Bin"), QStringLiteral("/opt/hnc/Bin") },
+            QStringLiteral("hwp"), links[0], finder);
     }
     if (links[1].isEmpty()) {
-        FindFileInFolders({QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
-                           QStringLiteral("/opt/libreoffice/program"), QStringLiteral("/snap/bin")},
-                          QStringLiteral("localc"), links[1], finder);
+        FindFileInFolders({ QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
+                              QStringLiteral("/opt/libreoffice/program"), QStringLiteral("/snap/bin") },
+            QStringLiteral("localc"), links[1], finder);
     }
     // The browser is looked up at every load; the desktop's opener is the last resort.
-    if (!findFirst({QStringLiteral("/usr/bin/firefox-esr"), QStringLiteral("/usr/bin/firefox"),
-                    QStringLiteral("/usr/bin/chromium")},
-                   links[2], finder)) {
+    if (!findFirst({ QStringLiteral("/usr/bin/firefox-esr"), QStringLiteral("/usr/bin/firefox"),
+                       QStringLiteral("/usr/bin/chromium") },
+            links[2], finder)) {
         links[2] = QStringLiteral("/usr/bin/xdg-open");
     }
     if (links[3].isEmpty()) {
-        findFirst({QStringLiteral("/usr/bin/nautilus"), QStringLiteral("/usr/bin/nemo"), QStringLiteral("/usr/bin/caja"),
-                   QStringLiteral("/usr/bin/thunar"), QStringLiteral("/usr/bin/pcmanfm"),
-                   QStringLiteral("/usr/bin/dolphin")},
-                  links[3], finder);
+        findFirst({ QStringLiteral("/usr/bin/nautilus"), QStringLiteral("/usr/bin/nemo"),
+                      QStringLiteral("/usr/bin/caja"), QStringLiteral("/usr/bin/thunar"),
+                      QStringLiteral("/usr/bin/pcmanfm"), QStringLiteral("/usr/bin/dolphin") },
+            links[3], finder);
     }
     if (links[4].isEmpty()) {
-        findFirst({QStringLiteral("/usr/bin/gedit"), QStringLiteral("/usr/bin/gnome-text-editor"),
-                   QStringLiteral("/usr/bin/pluma"), QStringLiteral("/usr/bin/xed"), QStringLiteral("/usr/bin/mousepad"),
-                   QStringLiteral("/usr/bin/kate")},
-                  links[4], finder);
+        findFirst({ QStringLiteral("/usr/bin/gedit"), QStringLiteral("/usr/bin/gnome-text-editor"),
+                      QStringLiteral("/usr/bin/pluma"), QStringLiteral("/usr/bin/xed"),
+                      QStringLiteral("/usr/bin/mousepad"), QStringLiteral("/usr/bin/kate") },
+            links[4], finder);
     }
     if (links[5].isEmpty()) {
         links[5] = QString::fromUtf16(maker::kWebMailPage);
     }
 }
 
-void ReadUserInfoFile(TUserInfo &info, const TSettingsContext &ctx, const QString &swHomepage,
-                      const TToolFinder &finder)
+void ReadUserInfoFile(
+    TUserInfo &info, const TSettingsContext &ctx, const QString &swHomepage, const TToolFinder &finder)
 {
     LoadVersionInfo(info.VersionInfo, ctx);
     const TIniFile ini(UserInfoIniPath(ctx));

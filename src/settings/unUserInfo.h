@@ -33,42 +33,42 @@ struct TUserInfo {
     int is_autostart = 0;
 
     QString homepage; // 82, PROGRAM_INFO; its default is sw_homepage
-    QString name;     // 27: written only (the logged-in user's shown name)
-    QString office;   // 41
-    QString regno;    // 23
-    QString zip;      // 10
-    QString ddd;      // 7
-    QString addr1;    // 81
-    QString addr2;    // 81
-    QString utel;     // 17
-    QString uphon;    // 17
-    QString ufax;     // 17
-    QString user_id;  // 23: the remembered login id
+    QString name; // 27: written only (the logged-in user's shown name)
+    QString office; // 41
+    QString regno; // 23
+    QString zip; // 10
+    QString ddd; // 7
+    QString addr1; // 81
+    QString addr2; // 81
+    QString utel; // 17
+    QString uphon; // 17
+    QString ufax; // 17
+    QString user_id; // 23: the remembered login id
     QString user_pwd; // 23: the remembered password; protected in the file
-    QString email;    // 82
+    QString email; // 82
     QString email_url; // 122
 
     int is_net_backup = 0; // byte
     QString net_backup_host; // 45
     QString net_backup_port; // 10
-    QString net_backup_id;   // 25
-    QString net_backup_pwd;  // 25, protected
+    QString net_backup_id; // 25
+    QString net_backup_pwd; // 25, protected
 
-    QString batang;    // 85
+    QString batang; // 85
     QString FONT_NAME; // 40
     std::array<QString, kToolLinkCount> tb_link; // 100 each
 
-    QString prn_label_default;    // 10
+    QString prn_label_default; // 10
     QString prn_jonching_default; // 21
     QString userdate_0, userdate_1; // 42 each
     QString userfield_0, userfield_1, userfield_2, userfield_3, userfield_4; // 82 each
     QString sex_default; // 3
 
-    QString backup_lastdate;       // 20
+    QString backup_lastdate; // 20
     QString upgrade_lastcheckdate; // 20
-    QString agendix_lastdate;      // 20
-    QString notice_lastcheckdate;  // 20
-    QString phonebook_name;        // 226
+    QString agendix_lastdate; // 20
+    QString notice_lastcheckdate; // 20
+    QString phonebook_name; // 226
 
     int dbchange_show = 0, show_tbbase = 1, show_tbsystem = 1;
     int toolbar_batang_mode = 1, toolbar_batang_color = int(0x8000000Fu);
@@ -89,19 +89,19 @@ struct TUserInfo {
     int is_daily_agendix_show = 0, is_ddname_autoadd = 1, is_sort_add_oid = 0;
     int backup_days = 7, autobackup_copys = 7;
 
-    QString default_ddd;     // 6
+    QString default_ddd; // 6
     QString autobackup_path; // 255
 
-    QString sosock;      // 23: read only; the login fills it from the user's row
+    QString sosock; // 23: read only; the login fills it from the user's row
     int db_accessmod = 1; // read only; likewise
 
     int GRID_IS_COLLINE = 1, GRID_IS_ROWLINE = 1, GRID_BCOLOR_ROWLINE = 16776186;
     int GRID_BCOLOR_ROWLINE_RATIO = -1, GRID_BORDER_LIGHT_RATIO = 45;
 
-    QString excel_program;         // 202
+    QString excel_program; // 202
     QString excel_export_temp_dir; // 202
-    QString excel_upload_program;  // 40, read only
-    int attach_mode = 1;           // byte
+    QString excel_upload_program; // 40, read only
+    int attach_mode = 1; // byte
     QString attach_mode_change_old_string; // 82
     QString attach_mode_change_new_string; // 82
 };
@@ -110,7 +110,8 @@ QString UserInfoIniPath(const TSettingsContext &ctx);
 
 // Tells whether a file exists; tests give a fake so the tool links can be
 // tried without the programs being installed.
-class TToolFinder {
+class TToolFinder
+{
 public:
     virtual ~TToolFinder() = default;
     virtual bool fileExists(const QString &path) const;
@@ -119,8 +120,8 @@ public:
 // The first folder (in order, up to an empty entry) that holds the file:
 // folder + "/" + file name goes into `destination`. When none holds it the
 // destination is left as it was. Returns whether one was found.
-bool FindFileInFolders(const QStringList &folders, const QString &fileName, QString &destination,
-                       const TToolFinder &finder);
+bool FindFileInFolders(
+    const QStringList &folders, const QString &fileName, QString &destination, const TToolFinder &finder);
 
 // Fills the empty ones of the first six links with the programs found on
 // this PC (word processor, spreadsheet, file manager, text editor, web-mail
@@ -131,8 +132,8 @@ void CompleteToolLinks(std::array<QString, kToolLinkCount> &links, const TToolFi
 // default (the dates from the context's clock, homepage from `swHomepage`),
 // sets the written-only switches to 1 and completes the tool links. A missing
 // or damaged file gives the first-start state.
-void ReadUserInfoFile(TUserInfo &info, const TSettingsContext &ctx, const QString &swHomepage,
-                      const TToolFinder &finder);
+void ReadUserInfoFile(
+    TUserInfo &info, const TSettingsContext &ctx, const QString &swHomepage, const TToolFinder &finder);
 
 // Writes every key of the record in the fixed order, then version.ini. The
 // remembered password is kept (protected) only when show_save_pwd is 1 and

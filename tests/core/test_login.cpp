@@ -12,22 +12,25 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // USERINFO as far as the login reads it; the upgrade columns are left out
 // on purpose, as an older database lacks them.
-const char kUserInfoTable[] = "CREATE TABLE USERINFO (OID CHAR(20) NOT NULL PRIMARY KEY, USERID CHAR(20),"
-                              " USERPWD CHAR(128), OFFICEID CHAR(20), NAME CHAR(20), HPHONE CHAR(13),"
-                              " ADD11 CHAR(60), ADD12 CHAR(60), ZIP1 CHAR(7), TEL1 CHAR(14), DUTY CHAR(20),"
-                              " EMAIL CHAR(40), READOK CHAR(1), WRITEOK CHAR(1), DELETEOK CHAR(1), EDATE CHAR(10),"
-                              " SHARE CHAR(25), ACCESSMOD CHAR(3), HIDDENSHOW CHAR(1), SOSOCK CHAR(20))";
+const char kUserInfoTable[]
+    = "CREATE TABLE USERINFO (OID CHAR(20) NOT NULL PRIMARY KEY, USERID CHAR(20),"
+      " USERPWD CHAR(128), OFFICEID CHAR(20), NAME CHAR(20), HPHONE CHAR(13),"
+      " ADD11 CHAR(60), ADD12 CHAR(60), ZIP1 CHAR(7), TEL1 CHAR(14), DUTY CHAR(20),"
+      " EMAIL CHAR(40), READOK CHAR(1), WRITEOK CHAR(1), DELETEOK CHAR(1), EDATE CHAR(10),"
+      " SHARE CHAR(25), ACCESSMOD CHAR(3), HIDDENSHOW CHAR(1), SOSOCK CHAR(20))";
 
 struct UserRow {
     QString oid, id, pwd, name, duty = "F", share = QString(25, '1'), accessMod = "0", team;
     QString writeOk = "T", deleteOk = "F";
 };
 
-class LoginTest : public FbEmbeddedTest {
+class LoginTest : public FbEmbeddedTest
+{
 protected:
     void SetUp() override
     {
@@ -43,18 +46,19 @@ protected:
             return db().isAttached();
         };
         m_login.today = [] { return QDate(2024, 3, 1); };
-        addUser({"1", "admin", "kestrulo", "뭉게솔", "T", QString(25, '1'), "0", "본사"});
+        addUser({ "1", "admin", "kestrulo", "뭉게솔", "T", QString(25, '1'), "0", "본사" });
     }
 
     void addUser(const UserRow &r)
     {
-        db().execute("INSERT INTO USERINFO (OID, USERID, USERPWD, NAME, DUTY, SHARE, ACCESSMOD, SOSOCK, READOK,"
-                     " WRITEOK, DELETEOK, HIDDENSHOW) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'T', ?, ?, 'T')",
-                     {r.oid, r.id, r.pwd, r.name, r.duty, r.share, r.accessMod, r.team, r.writeOk, r.deleteOk});
+        db().execute(
+            "INSERT INTO USERINFO (OID, USERID, USERPWD, NAME, DUTY, SHARE, ACCESSMOD, SOSOCK, READOK,"
+            " WRITEOK, DELETEOK, HIDDENSHOW) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'T', ?, ?, 'T')",
+            { r.oid, r.id, r.pwd, r.name, r.duty, r.share, r.accessMod, r.team, r.writeOk, r.deleteOk });
     }
     QString storedPassword(const QString &id)
     {
-        return db().selectValue("SELECT USERPWD FROM USERINFO WHERE USERID = ?", {id}).toString().trimmed();
+        return db().selectValue("SELECT USERPWD FROM USERINFO WHERE USERID = ?", { id }).toString().trimmed();
     }
 
     ScratchRoot m_root;
@@ -64,14 +68,15 @@ protected:
 
 TEST_F(LoginTest, PasswordIsCaseBlindTheIdIsNot)
 {
-    addUser({"2", "kim", "Secret똠9", "김햏", "F", "1111", "1", "영업"});
+    addUser({ "2", "kim", "Secret똠9", "김햏", "F", "1111", "1", "영업" });
     struct Case {
         const char *id;
         const char *pwd;
         bool ok;
     };
-    for (const Case c : {Case{"kim", "SECRET똠9", true}, Case{"kim", "secret똠9", true}, Case{"KIM", "Secret똠9", false},
-                         Case{"kim", "Secret9", false}, Case{"lee", "Secret똠9", false}}) {
+    for (const Case c : { Case { "kim", "SECRET똠9", true }, Case { "kim", "secret똠9", true },
+             Case { "KIM", "Secret똠9", false }, Case { "kim", "Secret9", false },
+             Case { "lee", "Secret똠9", false } }) {
         TSessionUser user;
         user.userId = "untouched";
         EXPECT_EQ(CheckLogin(m_login, c.id, c.pwd, user), c.ok) << c.id << " " << c.pwd;
@@ -120,11 +125,12 @@ TEST_F(LoginTest, BuiltinAdministratorIsShownAsAdministratorButStampsHisRowName)
     ApplySessionToUserInfo(info, user);
     info.uphon = "010-1234-5678";
     ASSERT_TRUE(SaveOwnUserRow(m_login, user, info));
-    EXPECT_EQ(db().selectValue("SELECT NAME FROM USERINFO WHERE USERID = 'admin'").toString().trimmed(), "뭉게솔");
+    EXPECT_EQ(
+        db().selectValue("SELECT NAME FROM USERINFO WHERE USERID = 'admin'").toString().trimmed(), "뭉게솔");
     EXPECT_EQ(db().selectValue("SELECT HPHONE FROM USERINFO WHERE USERID = 'admin'").toString().trimmed(),
-              "010-1234-5678");
+        "010-1234-5678");
     EXPECT_EQ(db().selectValue("SELECT EDATE FROM USERINFO WHERE USERID = 'admin'").toString().trimmed(),
-              "2024-03-01");
+        "2024-03-01");
     TSessionUser again;
     EXPECT_TRUE(CheckLogin(m_login, "admin", "kestrulo", again)) << "the password is stored as its hash";
 }
@@ -154,7 +160,7 @@ TEST_F(LoginTest, SetUserPasswordNeedsLongTextsAndStoresAHash)
         const char *id;
         const char *pwd;
     };
-    for (const Case c : {Case{"admi", "abcdefg1"}, Case{"admin", "abcd"}}) {
+    for (const Case c : { Case { "admi", "abcdefg1" }, Case { "admin", "abcd" } }) {
         connects = 0;
         EXPECT_FALSE(SetUserPassword(m_login, c.id, c.pwd)) << c.id << " " << c.pwd;
         EXPECT_EQ(connects, 0) << "refused before the database is touched";
@@ -168,7 +174,7 @@ TEST_F(LoginTest, SetUserPasswordNeedsLongTextsAndStoresAHash)
 
 TEST_F(LoginTest, LoadUserByNameFillsAClearedRecord)
 {
-    addUser({"2", "kim", "x", "김햏", "F", "", "2", "영업"});
+    addUser({ "2", "kim", "x", "김햏", "F", "", "2", "영업" });
     TSessionUser user;
     user.loggedIn = true;
     user.email = "old";
@@ -206,13 +212,15 @@ TEST_F(LoginTest, FirstStartLogsTheDefaultAdministratorInSilently)
     ASSERT_TRUE(SaveUserInfo(info, user, ctx));
     TUserInfo again;
     TSessionUser next;
-    EXPECT_TRUE(LoadUserInfo(again, next, m_login, ctx, "")) << "the default password still opens the next start";
+    EXPECT_TRUE(LoadUserInfo(again, next, m_login, ctx, ""))
+        << "the default password still opens the next start";
     EXPECT_EQ(again.user_id, "admin");
 }
 
 TEST_F(LoginTest, StoredRowColourRatioIsKept)
 {
-    m_root.write("system/address.ini", "[GRID_FONT]\r\nGRID_BCOLOR_ROWLINE_RATIO=78\r\nGRID_BCOLOR_ROWLINE=123\r\n");
+    m_root.write(
+        "system/address.ini", "[GRID_FONT]\r\nGRID_BCOLOR_ROWLINE_RATIO=78\r\nGRID_BCOLOR_ROWLINE=123\r\n");
     TUserInfo info;
     TSessionUser user;
     LoadUserInfo(info, user, m_login, contextAt(m_root), "");
@@ -222,7 +230,8 @@ TEST_F(LoginTest, StoredRowColourRatioIsKept)
 
 TEST_F(LoginTest, FailedSilentLoginGivesNoRightsFromTheFile)
 {
-    m_root.write("system/address.ini", "[USER_INFO]\r\nuser_id=admin\r\nuser_pwd=wrong\r\ndb_accessmod=0\r\n");
+    m_root.write(
+        "system/address.ini", "[USER_INFO]\r\nuser_id=admin\r\nuser_pwd=wrong\r\ndb_accessmod=0\r\n");
     TUserInfo info;
     TSessionUser user;
     EXPECT_FALSE(LoadUserInfo(info, user, m_login, contextAt(m_root), ""));
@@ -235,7 +244,7 @@ TEST_F(LoginTest, FailedSilentLoginGivesNoRightsFromTheFile)
 
     // An earlier login stays what it was when a later silent re-login fails.
     TSessionUser kim;
-    addUser({"2", "kimh", "pass1234", "김햏", "F", "", "2", "영업"});
+    addUser({ "2", "kimh", "pass1234", "김햏", "F", "", "2", "영업" });
     ASSERT_TRUE(CheckLogin(m_login, "kimh", "pass1234", kim));
     EXPECT_FALSE(LoadUserInfo(info, kim, m_login, contextAt(m_root), ""));
     EXPECT_EQ(kim.userId, "kimh");
@@ -246,7 +255,7 @@ TEST_F(LoginTest, FailedSilentLoginGivesNoRightsFromTheFile)
 
 TEST_F(LoginTest, SaveWritesTheLoggedInUsersSharedSlots)
 {
-    addUser({"2", "kimh", "pass1234", "김햏", "F", "", "2", "영업"});
+    addUser({ "2", "kimh", "pass1234", "김햏", "F", "", "2", "영업" });
     const TSettingsContext ctx = contextAt(m_root);
     TUserInfo info;
     TSessionUser user;
@@ -309,7 +318,7 @@ TEST(NewPasswordDialog, RefusedChecksClearTheBoxes)
     dialog.newBox()->setText("abcdefg1");
     dialog.confirmBox()->setText("abcdefg2");
     dialog.Apply();
-    EXPECT_EQ(messages, QStringList{QString::fromUtf16(kMsgConfirmDiffers)});
+    EXPECT_EQ(messages, QStringList { QString::fromUtf16(kMsgConfirmDiffers) });
     EXPECT_TRUE(dialog.newBox()->text().isEmpty());
     EXPECT_TRUE(dialog.confirmBox()->text().isEmpty());
     EXPECT_TRUE(dialog.isVisible());
@@ -329,16 +338,16 @@ TEST(SessionUser, ShareStringsOfEveryLength)
         QChar at23;
     };
     const Case cases[] = {
-        {10, false, false, false, false, false, QChar()},
-        {21, false, false, false, false, false, '0'},
-        {24, true, true, true, false, false, '1'},
-        {25, true, true, true, true, false, '1'},
+        { 10, false, false, false, false, false, QChar() },
+        { 21, false, false, false, false, false, '0' },
+        { 24, true, true, true, false, false, '1' },
+        { 25, true, true, true, true, false, '1' },
     };
     for (const Case &c : cases) {
         FbScratch scratch(FbTarget::Embedded, "share");
         ASSERT_TRUE(scratch.ok()) << scratch.reason().toStdString();
         scratch.db().execute("CREATE TABLE T (SHARE VARCHAR(30), DUTY CHAR(1))");
-        scratch.db().execute("INSERT INTO T VALUES (?, 'F')", {QString(c.length, '1')});
+        scratch.db().execute("INSERT INTO T VALUES (?, 'F')", { QString(c.length, '1') });
         db::Cursor cur = scratch.db().select("SELECT SHARE, DUTY FROM T");
         ASSERT_TRUE(cur.next());
         TSessionUser user;
@@ -358,16 +367,17 @@ TEST(Passwords, StrongPasswordRule)
         const char *text;
         bool strong;
     };
-    for (const Case c : {Case{"abcdefg1", true}, Case{"1234567A", true}, Case{"ab#$%^&1", true},
-                         Case{"abcdefgh", false}, Case{"12345678", false}, Case{"abcdef1", false},
-                         Case{"똠똠똠똠똠똠똠1", false}, Case{"", false}}) {
+    for (const Case c : { Case { "abcdefg1", true }, Case { "1234567A", true }, Case { "ab#$%^&1", true },
+             Case { "abcdefgh", false }, Case { "12345678", false }, Case { "abcdef1", false },
+             Case { "똠똠똠똠똠똠똠1", false }, Case { "", false } }) {
         EXPECT_EQ(IsStrongPassword(c.text), c.strong) << c.text;
     }
 }
 
 TEST(Passwords, NewPasswordChecksInOrder)
 {
-    EXPECT_EQ(CheckNewPassword("abcd", "abcd", "x"), QString::fromUtf16(kMsgSameAsOld)) << "before the policy";
+    EXPECT_EQ(CheckNewPassword("abcd", "abcd", "x"), QString::fromUtf16(kMsgSameAsOld))
+        << "before the policy";
     EXPECT_EQ(CheckNewPassword("old", "abcdefg1", "abcdefg2"), QString::fromUtf16(kMsgConfirmDiffers));
     EXPECT_EQ(CheckNewPassword("old", "abcdefgh", "abcdefgh"), QString::fromUtf16(kMsgWeakPassword));
     EXPECT_TRUE(CheckNewPassword("old", "abcdefg1", "abcdefg1").isEmpty());
@@ -412,7 +422,8 @@ TEST(LoginAttempts, WrongPasswordThreeTimesFailsARightOneSucceeds)
     EXPECT_EQ(again.attempt("kimh", "right", connect, check).outcome, TLoginAttempts::Outcome::Success);
     // A connection that cannot be opened still counts, without a message of its own.
     TLoginAttempts offline(1);
-    const TLoginAttempts::Result r = offline.attempt("kimh", "right", [] { return false; }, check);
+    const TLoginAttempts::Result r = offline.attempt(
+        "kimh", "right", [] { return false; }, check);
     EXPECT_EQ(r.outcome, TLoginAttempts::Outcome::Failed);
     EXPECT_TRUE(r.message.isEmpty());
 }

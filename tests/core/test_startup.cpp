@@ -7,7 +7,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QDateTime kNow(QDate(2024, 5, 10), QTime(9, 30));
 
@@ -26,7 +27,7 @@ struct Fakes {
 TStartupParts partsFor(Fakes &f, const ScratchRoot &root, const QStringList &args, bool portable = false)
 {
     TStartupParts p;
-    p.arguments = QStringList{"Vudovor"} + args;
+    p.arguments = QStringList { "Vudovor" } + args;
     p.root = root.path();
     p.programFolder = root.path() + "/bin/";
     p.clock = [] { return kNow; };
@@ -67,19 +68,19 @@ TEST(Startup, DecideLoginTable)
         bool dialog; // the login dialog is shown
     };
     const Case cases[] = {
-        {"remembered login", "", false, 0, true, false, false},
-        {"remembered login fails", "", false, 0, false, false, true},
-        {"always ask", "", false, 1, true, false, true},
-        {"recall with token", "recall", true, 1, true, false, false},
-        {"recall inside the word", "xxRECALLxx", true, 1, true, false, false},
-        {"param_today with token", "param_today", true, 1, true, false, false},
-        {"recall without token", "RECALL", false, 1, true, false, true},
-        {"recall without token, normal rule", "RECALL", false, 0, true, false, false},
-        {"recall, token, login fails", "RECALL", true, 0, false, false, true},
-        {"portable asks", "", false, 0, true, true, true},
-        {"portable recall with token", "RECALL", true, 0, true, true, false},
-        {"portable recall without token", "RECALL", false, 0, true, true, true},
-        {"token without recall", "", true, 1, true, false, true},
+        { "remembered login", "", false, 0, true, false, false },
+        { "remembered login fails", "", false, 0, false, false, true },
+        { "always ask", "", false, 1, true, false, true },
+        { "recall with token", "recall", true, 1, true, false, false },
+        { "recall inside the word", "xxRECALLxx", true, 1, true, false, false },
+        { "param_today with token", "param_today", true, 1, true, false, false },
+        { "recall without token", "RECALL", false, 1, true, false, true },
+        { "recall without token, normal rule", "RECALL", false, 0, true, false, false },
+        { "recall, token, login fails", "RECALL", true, 0, false, false, true },
+        { "portable asks", "", false, 0, true, true, true },
+        { "portable recall with token", "RECALL", true, 0, true, true, false },
+        { "portable recall without token", "RECALL", false, 0, true, true, true },
+        { "token without recall", "", true, 1, true, false, true },
     };
     for (const Case &c : cases) {
         ScratchRoot root;
@@ -93,11 +94,13 @@ TEST(Startup, DecideLoginTable)
         info.show_save_pwd = 1;
         TSessionUser user;
         user.loggedIn = c.silentOk;
-        TStartup startup(partsFor(f, root, c.arg.isEmpty() ? QStringList() : QStringList{c.arg}, c.portable), info,
-                         user);
+        TStartup startup(
+            partsFor(f, root, c.arg.isEmpty() ? QStringList() : QStringList { c.arg }, c.portable), info,
+            user);
         EXPECT_TRUE(startup.DecideLogin()) << c.name;
         EXPECT_EQ(f.dialogs, c.dialog ? 1 : 0) << c.name;
-        EXPECT_FALSE(QFile::exists(HandOverTokenPath(root.path()))) << c.name << ": the token serves one start";
+        EXPECT_FALSE(QFile::exists(HandOverTokenPath(root.path())))
+            << c.name << ": the token serves one start";
         if (c.portable) {
             EXPECT_EQ(info.show_login_pwd, 1) << c.name;
             EXPECT_EQ(info.show_save_pwd, 0) << c.name;
@@ -128,18 +131,20 @@ TEST(Startup, HandOverTokenIsOnlyGoodFreshPrivateAndOnce)
     ASSERT_TRUE(WriteHandOverToken(root.path(), kNow));
     const QFileDevice::Permissions perms = QFile::permissions(HandOverTokenPath(root.path()));
     EXPECT_TRUE(perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                          | QFileDevice::WriteOther | QFileDevice::ExeOwner));
+    EXPECT_FALSE(perms
+        & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther
+            | QFileDevice::ExeOwner));
     EXPECT_TRUE(ConsumeHandOverToken(root.path(), kNow.addSecs(30)));
     EXPECT_FALSE(ConsumeHandOverToken(root.path(), kNow.addSecs(31))) << "consumed";
 
     ASSERT_TRUE(WriteHandOverToken(root.path(), kNow));
-    EXPECT_FALSE(ConsumeHandOverToken(root.path(), kNow.addSecs(kHandOverTokenLifetimeSecs + 1))) << "expired";
+    EXPECT_FALSE(ConsumeHandOverToken(root.path(), kNow.addSecs(kHandOverTokenLifetimeSecs + 1)))
+        << "expired";
     EXPECT_FALSE(QFile::exists(HandOverTokenPath(root.path())));
 
     ASSERT_TRUE(WriteHandOverToken(root.path(), kNow));
-    QFile::setPermissions(HandOverTokenPath(root.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                               | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    QFile::setPermissions(HandOverTokenPath(root.path()),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
     EXPECT_FALSE(ConsumeHandOverToken(root.path(), kNow)) << "others could have written it";
 
     root.write("handover.token", "typed by hand\n");
@@ -158,12 +163,13 @@ TEST(Startup, ForcedPasswordChangeOfTheDefaultAdministrator)
         bool asked;
     };
     const Case cases[] = {
-        {"local database never forces", 0, "admin", "kestrulo", std::nullopt, true, true, false},
-        {"changed password", 1, "admin", "other123", std::nullopt, true, true, false},
-        {"password in another case is not the default", 2, "admin", "KESTRULO", std::nullopt, true, true, false},
-        {"cancelled", 1, "admin", "kestrulo", std::nullopt, true, false, true},
-        {"accepted", 2, "admin", "kestrulo", QString("newpass12"), true, true, true},
-        {"update failed", 1, "admin", "kestrulo", QString("newpass12"), false, false, true},
+        { "local database never forces", 0, "admin", "kestrulo", std::nullopt, true, true, false },
+        { "changed password", 1, "admin", "other123", std::nullopt, true, true, false },
+        { "password in another case is not the default", 2, "admin", "KESTRULO", std::nullopt, true, true,
+            false },
+        { "cancelled", 1, "admin", "kestrulo", std::nullopt, true, false, true },
+        { "accepted", 2, "admin", "kestrulo", QString("newpass12"), true, true, true },
+        { "update failed", 1, "admin", "kestrulo", QString("newpass12"), false, false, true },
     };
     for (const Case &c : cases) {
         ScratchRoot root;
@@ -182,7 +188,7 @@ TEST(Startup, ForcedPasswordChangeOfTheDefaultAdministrator)
             EXPECT_EQ(f.informed.first(), QString::fromUtf16(kMsgDefaultAdminPassword));
         }
         if (c.answer && c.setOk) {
-            EXPECT_EQ(f.passwordsSet, QStringList{"admin/newpass12"});
+            EXPECT_EQ(f.passwordsSet, QStringList { "admin/newpass12" });
             EXPECT_EQ(user.password, "newpass12");
             EXPECT_EQ(info.user_pwd, "newpass12");
             EXPECT_EQ(f.saves, 1) << "the remembered login is saved at once";
@@ -206,31 +212,34 @@ TEST(Startup, DayViewHandOverTable)
         bool handedOver;
     };
     const Case cases[] = {
-        {"switched off", "", 0, "2024-05-09", false},
-        {"dismissed yesterday", "", 1, "2024-05-09", true},
-        {"never dismissed", "", 1, "", true},
-        {"dismissed today", "", 1, "2024-05-10", false},
-        {"date ahead", "", 1, "2024-06-01", false},
-        {"back from the day view", "PARAM_TODAY", 1, "2024-05-09", false},
-        {"lower case is not the day view's argument", "param_today", 1, "2024-05-09", true},
-        {"recall", "RECALL", 1, "2010-01-01", true},
+        { "switched off", "", 0, "2024-05-09", false },
+        { "dismissed yesterday", "", 1, "2024-05-09", true },
+        { "never dismissed", "", 1, "", true },
+        { "dismissed today", "", 1, "2024-05-10", false },
+        { "date ahead", "", 1, "2024-06-01", false },
+        { "back from the day view", "PARAM_TODAY", 1, "2024-05-09", false },
+        { "lower case is not the day view's argument", "param_today", 1, "2024-05-09", true },
+        { "recall", "RECALL", 1, "2010-01-01", true },
     };
     for (const Case &c : cases) {
         ScratchRoot root;
         QDir().mkpath(root.file("bin"));
         const QString record = root.file("agendix.args");
-        root.write("bin/Agendix", QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(record).toUtf8());
-        QFile::setPermissions(root.file("bin/Agendix"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                            | QFileDevice::ExeOwner);
+        root.write(
+            "bin/Agendix", QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(record).toUtf8());
+        QFile::setPermissions(root.file("bin/Agendix"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         Fakes f;
         TUserInfo info;
         info.is_daily_agendix_show = c.flag;
         info.agendix_lastdate = c.lastDate;
         TSessionUser user;
-        TStartup startup(partsFor(f, root, c.arg.isEmpty() ? QStringList() : QStringList{c.arg}), info, user);
+        TStartup startup(
+            partsFor(f, root, c.arg.isEmpty() ? QStringList() : QStringList { c.arg }), info, user);
         EXPECT_EQ(startup.StartTodaySchedule(), c.handedOver) << c.name;
         EXPECT_EQ(f.disconnects, c.handedOver ? 1 : 0) << c.name;
-        EXPECT_EQ(root.read("agendix.args"), c.handedOver ? QByteArray("PARAM_TODAY|") : QByteArray()) << c.name;
+        EXPECT_EQ(root.read("agendix.args"), c.handedOver ? QByteArray("PARAM_TODAY|") : QByteArray())
+            << c.name;
         EXPECT_EQ(QFile::exists(HandOverTokenPath(root.path())), c.handedOver)
             << c.name << ": the restart with PARAM_TODAY may skip the dialog";
     }
@@ -238,7 +247,7 @@ TEST(Startup, DayViewHandOverTable)
 
 TEST(Startup, MissingOrBrokenDayViewLetsTheStartGoOn)
 {
-    for (const bool present : {false, true}) {
+    for (const bool present : { false, true }) {
         ScratchRoot root;
         if (present) {
             root.write("bin/Agendix", "#!/bin/sh\nexit 3\n");

@@ -6,7 +6,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString vudovorProgram()
 {
@@ -49,7 +50,7 @@ TEST(StartupInstance, SecondStartRaisesTheFirstAndEndsWithZero)
 
     QProcess second;
     second.setProcessEnvironment(probeEnvironment());
-    second.start(program, {QStringLiteral("RECALL")});
+    second.start(program, { QStringLiteral("RECALL") });
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
+namespace
+{
 
 constexpr int kBoxMaxLength = 16;
 
@@ -64,7 +65,7 @@ TfrmGetKey::TfrmGetKey(int attempts, TLoginDialogContext &context, QWidget *pare
     btnExit->setFixedWidth(28);
     btnDbChange = new QPushButton(this);
     btnDbChange->setObjectName(QStringLiteral("btnDbChange"));
-    for (QPushButton *b : {btnOk, btnExit, btnDbChange}) {
+    for (QPushButton *b : { btnOk, btnExit, btnDbChange }) {
         b->setAutoDefault(false);
     }
 
@@ -93,7 +94,8 @@ TfrmGetKey::TfrmGetKey(int attempts, TLoginDialogContext &context, QWidget *pare
 
 void TfrmGetKey::setDbButtonPicture()
 {
-    const QString picture = m_context.clientserverMode != 0 ? m_context.dbPictureCs : m_context.dbPictureLocal;
+    const QString picture
+        = m_context.clientserverMode != 0 ? m_context.dbPictureCs : m_context.dbPictureLocal;
     const QPixmap pixmap(picture);
     if (pixmap.isNull()) {
         btnDbChange->setIcon({});

@@ -32,7 +32,8 @@ struct TLoginDialogContext {
     std::function<void()> endProgram;
 };
 
-class TfrmGetKey : public QDialog {
+class TfrmGetKey : public QDialog
+{
     Q_OBJECT
 public:
     TfrmGetKey(int attempts, TLoginDialogContext &context, QWidget *parent = nullptr);

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr int kNewPasswordMaxLength = 15;
 
@@ -43,7 +44,7 @@ TfrmGet_newpassword::TfrmGet_newpassword(const QString &oldPassword, QWidget *pa
     edConfirm = passwordBox(this, "edConfirm");
     btnApply = new QPushButton(QStringLiteral("적용"), this);
     btnCancel = new QPushButton(QStringLiteral("취소"), this);
-    for (QPushButton *b : {btnApply, btnCancel}) {
+    for (QPushButton *b : { btnApply, btnCancel }) {
         b->setAutoDefault(false);
     }
 
@@ -56,8 +57,9 @@ TfrmGet_newpassword::TfrmGet_newpassword(const QString &oldPassword, QWidget *pa
     buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("비밀번호는 최소 8자리 이상 15자리 미만 입니다.\r\n( 필수 포함 문자 : 영문,숫자 )"),
-                                 this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("비밀번호는 최소 8자리 이상 15자리 미만 입니다.\r\n( 필수 포함 문자 : 영문,숫자 )"),
+        this));
     layout->addLayout(buttons);
 
     connect(edNew, &QLineEdit::returnPressed, edConfirm, [this] { edConfirm->setFocus(); });

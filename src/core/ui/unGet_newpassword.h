@@ -9,7 +9,8 @@
 class QLineEdit;
 class QPushButton;
 
-class TfrmGet_newpassword : public QDialog {
+class TfrmGet_newpassword : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmGet_newpassword(const QString &oldPassword, QWidget *parent = nullptr);

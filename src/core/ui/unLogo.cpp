@@ -10,7 +10,8 @@
 
 Q_LOGGING_CATEGORY(lcLogo, "vudovor.logo")
 
-namespace {
+namespace
+{
 constexpr int kDesignedSize = 338;
 }
 

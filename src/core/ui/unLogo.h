@@ -6,7 +6,8 @@
 
 class QLabel;
 
-class TfrmLogo : public QWidget {
+class TfrmLogo : public QWidget
+{
     Q_OBJECT
 public:
     // `picture` is pic_logo in the System folder; a missing or broken file

@@ -18,8 +18,8 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
-#include <QTextStream>
 #include <QSocketNotifier>
+#include <QTextStream>
 #include <QTimer>
 
 #include <csignal>
@@ -31,12 +31,13 @@
 
 Q_LOGGING_CATEGORY(lcRun, "vudovor.run")
 
-namespace {
+namespace
+{
 
 // An end request of the session (SIGTERM, SIGHUP, SIGINT) ends every loop
 // and the program. Without this the database engine's own handler would
 // swallow the signal and the program would never end.
-int g_signalPipe[2] = {-1, -1};
+int g_signalPipe[2] = { -1, -1 };
 bool g_endedBySignal = false;
 
 void onEndSignal(int)
@@ -57,7 +58,7 @@ void armEndSignals()
     action.sa_handler = &onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int sig : { SIGTERM, SIGHUP, SIGINT }) {
         ::sigaction(sig, &action, nullptr);
     }
 }
@@ -139,9 +140,13 @@ struct TRun {
 
 // What the main window asks of the program, over the data module and the
 // user settings of the run.
-class TVudovorServices : public TMainWindowServices {
+class TVudovorServices : public TMainWindowServices
+{
 public:
-    explicit TVudovorServices(TRun &run) : m_run(run) {}
+    explicit TVudovorServices(TRun &run)
+        : m_run(run)
+    {
+    }
 
     TMainWindowSettings settings() override
     {
@@ -217,7 +222,8 @@ void ensureLocalDatabase(TRun &run)
     const TDbPathInfo &path = run.dm->DbPathInfo;
     const QString file = BuildConnectionText(path, {});
     if (path.clientserver_mode != 0 || QFileInfo::exists(file)
-        || QFileInfo(file).absoluteFilePath() != QFileInfo(AddrDbPath(run.ctx.programFolder)).absoluteFilePath()) {
+        || QFileInfo(file).absoluteFilePath()
+            != QFileInfo(AddrDbPath(run.ctx.programFolder)).absoluteFilePath()) {
         return;
     }
     db::ConnectParams account;
@@ -253,9 +259,12 @@ TStartupParts startupParts(TRun &run)
         TLoginDialogContext c = run.dialogContext();
         return ShowLoginDialog(attempts, c);
     };
-    p.inform = [](const QString &text) { QMessageBox::information(nullptr, qApp->applicationDisplayName(), text); };
+    p.inform = [](const QString &text) {
+        QMessageBox::information(nullptr, qApp->applicationDisplayName(), text);
+    };
     p.askNewPassword = [](const QString &old) { return AskNewPassword(old); };
-    p.setUserPassword = [&run](const QString &id, const QString &pwd) { return SetUserPassword(run.login, id, pwd); };
+    p.setUserPassword
+        = [&run](const QString &id, const QString &pwd) { return SetUserPassword(run.login, id, pwd); };
     p.saveUserInfo = [&run] { return SaveUserInfo(run.info, run.user, run.ctx); };
     p.disconnectDatabase = [&run] { run.dm->DisconnectDatabase(); };
     p.startProgram = [](const QString &program, const QStringList &args) {
@@ -269,24 +278,27 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
     TVudovorServices services(run);
     run.dm->setOwnerScope(run.user.ownerScope());
     auto window = std::make_unique<TfrmAddrmain>(&services);
-    QObject::connect(&instance, &TSingleInstance::commandReceived, window.get(), [w = window.get()](const QString &c) {
-        if (c == QLatin1String(kCmdQuit)) {
-            w->ExecuteRemoteCommand(QStringLiteral("QUIT"));
-            return;
-        }
-        w->RestoreFromTray();
-        w->showNormal();
-        w->raise();
-        w->activateWindow();
-    });
-    QObject::connect(run.dm.get(), &TDm::connectionMarkChanged, window.get(), &TfrmAddrmain::setConnectionMark);
+    QObject::connect(
+        &instance, &TSingleInstance::commandReceived, window.get(), [w = window.get()](const QString &c) {
+            if (c == QLatin1String(kCmdQuit)) {
+                w->ExecuteRemoteCommand(QStringLiteral("QUIT"));
+                return;
+            }
+            w->RestoreFromTray();
+            w->showNormal();
+            w->raise();
+            w->activateWindow();
+        });
+    QObject::connect(
+        run.dm.get(), &TDm::connectionMarkChanged, window.get(), &TfrmAddrmain::setConnectionMark);
     window->show();
     return QApplication::exec();
 }
 
 int runSteps(TRun &run, TSingleInstance &instance)
 {
-    run.splash = std::make_unique<TfrmLogo>(SwPicturePath(run.dm->SwBaseInfo, run.dm->SwBaseInfo.pic_logo, run.ctx));
+    run.splash
+        = std::make_unique<TfrmLogo>(SwPicturePath(run.dm->SwBaseInfo, run.dm->SwBaseInfo.pic_logo, run.ctx));
     run.splash->moveToWorkAreaCorner();
     run.splash->show();
     run.splash->repaint();
@@ -349,7 +361,8 @@ int RunVudovor(QApplication &app)
         run.login.root = run.ctx.programFolder;
         runSteps(run, instance);
     } catch (const std::exception &e) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(
+            nullptr, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
     }
     run.splash.reset();
     if (g_endedBySignal) {

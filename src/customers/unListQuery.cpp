@@ -3,6 +3,8 @@
 #include "unCodepage.h"
 #include "unSubfunction.h"
 
+#include <QHash>
+
 namespace
 {
 
@@ -242,7 +244,12 @@ SqlCondition IndexTabCondition(int tab, const QString &field)
     } else {
         out = { QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(field), { key, keys.at(tab + 1) } };
     }
-    const QList<CodeRun> runs = extendedRuns(from, to);
+    // The runs depend on the tab alone: worked out once.
+    static QHash<int, QList<CodeRun>> cache;
+    if (!cache.contains(tab)) {
+        cache.insert(tab, extendedRuns(from, to));
+    }
+    const QList<CodeRun> runs = cache.value(tab);
     if (!runs.isEmpty()) {
         QStringList parts { out.text };
         for (const CodeRun &run : runs) {

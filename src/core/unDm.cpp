@@ -1,6 +1,7 @@
 #include "unDm.h"
 
 #include "unIniFile.h"
+#include "unSchema.h"
 #include "unSecret.h"
 
 #include <QLoggingCategory>
@@ -146,6 +147,10 @@ bool TDm::ConnectDatabase(bool showError)
         return false;
     }
     m_restoreTimer.stop();
+    // Keys come from this generator; a database older than it gains it here.
+    if (!EnsureOidGenerator(fdbAddr)) {
+        qCWarning(lcDm) << "record-key generator missing and not created";
+    }
     setMark(QStringLiteral("◈"));
     return true;
 }

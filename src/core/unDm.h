@@ -9,8 +9,10 @@
 #include "unDbFunctions.h"
 #include "unDbPathInfo.h"
 #include "unItems.h"
+#include "unSessionUser.h"
 #include "unSettingsContext.h"
 #include "unSwBaseInfo.h"
+#include "unUserInfo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -81,6 +83,9 @@ public:
 
     TSwBaseInfo SwBaseInfo;
     TDbPathInfo DbPathInfo;
+    // Loaded by the start-up; the logged-in user is filled only by a login.
+    TUserInfo UserInfo;
+    TSessionUser SessionUser;
     TItemKinds ItemKinds;
 
     QString LocalIp;

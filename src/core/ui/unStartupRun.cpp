@@ -111,8 +111,10 @@ int runInstanceProbe(TSingleInstance &instance, bool first)
 struct TRun {
     TSettingsContext ctx;
     std::unique_ptr<TDm> dm;
-    TUserInfo info;
-    TSessionUser user;
+    // The user settings and the logged-in user live in the data module, where
+    // every form reaches them.
+    TUserInfo &info() { return dm->UserInfo; }
+    TSessionUser &user() { return dm->SessionUser; }
     TLoginDb login;
     std::unique_ptr<TfrmLogo> splash;
     bool portable = false;
@@ -121,8 +123,8 @@ struct TRun {
     TLoginDialogContext dialogContext()
     {
         TLoginDialogContext c;
-        c.info = &info;
-        c.user = &user;
+        c.info = &info();
+        c.user = &user();
         c.login = &login;
         c.settings = ctx;
         c.portable = portable;
@@ -152,9 +154,9 @@ public:
     {
         TMainWindowSettings s;
         s.swName = m_run.dm->SwBaseInfo.sw_name;
-        s.versionText = QStringLiteral("Ver:") + m_run.info.VersionInfo.version;
-        s.gridFontName = m_run.info.FONT_NAME;
-        s.showSystemToolbar = m_run.info.show_tbsystem == 1;
+        s.versionText = QStringLiteral("Ver:") + m_run.info().VersionInfo.version;
+        s.gridFontName = m_run.info().FONT_NAME;
+        s.showSystemToolbar = m_run.info().show_tbsystem == 1;
         s.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;
         s.portable = m_run.portable;
         s.firstArgument = m_run.arguments.value(1);
@@ -163,48 +165,48 @@ public:
     TMenuRightsInput menuRights() override
     {
         TMenuRightsInput in;
-        in.isAdmin = m_run.user.isAdmin;
-        in.userId = m_run.user.userId;
-        in.canUploadExcel = CanUploadExcel(m_run.user);
-        in.canChangeManager = CanChangeManager(m_run.user);
-        in.share = m_run.user.share;
+        in.isAdmin = m_run.user().isAdmin;
+        in.userId = m_run.user().userId;
+        in.canUploadExcel = CanUploadExcel(m_run.user());
+        in.canChangeManager = CanChangeManager(m_run.user());
+        in.share = m_run.user().share;
         in.portable = m_run.portable;
         in.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;
         in.databasecsSubid = m_run.dm->DbPathInfo.databasecs_subid;
         in.firstArgument = m_run.arguments.value(1);
-        in.toolLink0 = m_run.info.tb_link[0];
-        in.toolLink1 = m_run.info.tb_link[1];
+        in.toolLink0 = m_run.info().tb_link[0];
+        in.toolLink1 = m_run.info().tb_link[1];
         return in;
     }
     void loadSettings() override
     {
-        LoadUserInfo(m_run.info, m_run.user, m_run.login, m_run.ctx, m_run.dm->SwBaseInfo.sw_homepage);
-        m_run.dm->setOwnerScope(m_run.user.ownerScope());
+        LoadUserInfo(m_run.info(), m_run.user(), m_run.login, m_run.ctx, m_run.dm->SwBaseInfo.sw_homepage);
+        m_run.dm->setOwnerScope(m_run.user().ownerScope());
     }
     void storeUpgradeCheckDate(const QDate &today) override
     {
-        m_run.info.upgrade_lastcheckdate = today.toString(QStringLiteral("yyyy-MM-dd"));
-        SaveUserInfo(m_run.info, m_run.user, m_run.ctx);
+        m_run.info().upgrade_lastcheckdate = today.toString(QStringLiteral("yyyy-MM-dd"));
+        SaveUserInfo(m_run.info(), m_run.user(), m_run.ctx);
     }
     void storeBackupReminderDate(const QDate &today) override
     {
-        m_run.info.backup_lastdate = today.toString(QStringLiteral("yyyy-MM-dd"));
-        SaveUserInfo(m_run.info, m_run.user, m_run.ctx);
+        m_run.info().backup_lastdate = today.toString(QStringLiteral("yyyy-MM-dd"));
+        SaveUserInfo(m_run.info(), m_run.user(), m_run.ctx);
     }
     TBackupReminderInput backupReminder(const QDate &today) override
     {
         TBackupReminderInput in;
-        in.isAdmin = m_run.user.isAdmin;
+        in.isAdmin = m_run.user().isAdmin;
         in.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;
-        in.backupLastdate = m_run.info.backup_lastdate;
-        in.backupDays = m_run.info.backup_days;
+        in.backupLastdate = m_run.info().backup_lastdate;
+        in.backupDays = m_run.info().backup_days;
         in.today = today;
         return in;
     }
     void closeSplash() override { m_run.splash.reset(); }
     bool bankbookAllowed(QWidget *owner) override
     {
-        if (m_run.info.show_tongjang_pwd != 1) {
+        if (m_run.info().show_tongjang_pwd != 1) {
             return true;
         }
         TLoginDialogContext c = m_run.dialogContext();
@@ -253,7 +255,7 @@ TStartupParts startupParts(TRun &run)
     p.programFolder = ProgramFolder();
     p.isPortable = [&run] { return run.portable; };
     p.loadUserInfo = [&run] {
-        return LoadUserInfo(run.info, run.user, run.login, run.ctx, run.dm->SwBaseInfo.sw_homepage);
+        return LoadUserInfo(run.info(), run.user(), run.login, run.ctx, run.dm->SwBaseInfo.sw_homepage);
     };
     p.showLoginDialog = [&run](int attempts) {
         TLoginDialogContext c = run.dialogContext();
@@ -265,7 +267,7 @@ TStartupParts startupParts(TRun &run)
     p.askNewPassword = [](const QString &old) { return AskNewPassword(old); };
     p.setUserPassword
         = [&run](const QString &id, const QString &pwd) { return SetUserPassword(run.login, id, pwd); };
-    p.saveUserInfo = [&run] { return SaveUserInfo(run.info, run.user, run.ctx); };
+    p.saveUserInfo = [&run] { return SaveUserInfo(run.info(), run.user(), run.ctx); };
     p.disconnectDatabase = [&run] { run.dm->DisconnectDatabase(); };
     p.startProgram = [](const QString &program, const QStringList &args) {
         return QProcess::startDetached(program, args, ProgramFolder());
@@ -276,7 +278,7 @@ TStartupParts startupParts(TRun &run)
 int runMainWindow(TRun &run, TSingleInstance &instance)
 {
     TVudovorServices services(run);
-    run.dm->setOwnerScope(run.user.ownerScope());
+    run.dm->setOwnerScope(run.user().ownerScope());
     auto window = std::make_unique<TfrmAddrmain>(&services);
     QObject::connect(
         &instance, &TSingleInstance::commandReceived, window.get(), [w = window.get()](const QString &c) {
@@ -291,6 +293,10 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
         });
     QObject::connect(
         run.dm.get(), &TDm::connectionMarkChanged, window.get(), &TfrmAddrmain::setConnectionMark);
+    // The connection opened before the window: show its state from the start.
+    if (run.dm->isConnected()) {
+        window->setConnectionMark(QStringLiteral("◈"));
+    }
     window->show();
     return QApplication::exec();
 }
@@ -309,7 +315,7 @@ int runSteps(TRun &run, TSingleInstance &instance)
     runSchemaWork(run);
     armEndSignals();
 
-    TStartup startup(startupParts(run), run.info, run.user);
+    TStartup startup(startupParts(run), run.info(), run.user());
     if (!startup.DecideLogin()) {
         return 0;
     }

@@ -10,10 +10,10 @@ class ICustomerRecordEditor
 {
 public:
     // Results of OpenCustomer.
-    static constexpr int kFailed = -2;      // the database could not be read (logged and shown)
+    static constexpr int kFailed = -2; // the database could not be read (logged and shown)
     static constexpr int kAlreadyOpen = -1; // a record editor is open; nothing done
-    static constexpr int kNotFound = 0;     // key of 9 characters or fewer, or no such row
-    static constexpr int kOpened = 1;       // shown modally and closed again
+    static constexpr int kNotFound = 0; // key of 9 characters or fewer, or no such row
+    static constexpr int kOpened = 1; // shown modally and closed again
 
     // Tab modes of OpenCustomer: 1 the family tab, 11 and 12 the calls tab,
     // any other the calls tab with a call key, else the customer tab.

@@ -121,11 +121,7 @@ TfrmCtiHangup_ring::TfrmCtiHangup_ring(
 
     m_timSound.setSingleShot(true);
     m_timSound.setInterval(800);
-    connect(&m_timSound, &QTimer::timeout, this, [this] {
-        if (m_play) {
-            m_play(m_settings.cti_connect_sound2_file);
-        }
-    });
+    connect(&m_timSound, &QTimer::timeout, this, &TfrmCtiHangup_ring::timSoundTimer);
     connect(bcmdOk, &QPushButton::clicked, this, &QWidget::close);
     connect(bcmdCancel, &QPushButton::clicked, this, &TfrmCtiHangup_ring::bcmdCancelClick);
 }
@@ -142,6 +138,14 @@ void TfrmCtiHangup_ring::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_settings.cti_connect_sound == 1) {
         m_timSound.start();
+    }
+}
+
+void TfrmCtiHangup_ring::timSoundTimer()
+{
+    m_timSound.stop();
+    if (m_play) {
+        m_play(m_settings.cti_connect_sound2_file);
     }
 }
 

@@ -43,6 +43,8 @@ public:
     // "취소": the box command of the device settings, if any; then closes.
     void bcmdCancelClick();
     QTimer &timSound() { return m_timSound; }
+    // The sound timer's tick: the connect sound.
+    void timSoundTimer();
 
     QPushButton *bcmdOk, *bcmdCancel;
 

@@ -69,9 +69,19 @@ QString onDiskName(const QString &folder, const QString &name)
     return name;
 }
 
+QString programFile()
+{
+    if (!programFolderOverride().isEmpty() || !QCoreApplication::instance()) {
+        return ProgramFolder() + QStringLiteral("vudovor");
+    }
+    return QCoreApplication::applicationFilePath();
+}
+
+} // namespace
+
 // `base` (ending with '/', taken as it is) followed by `relative`, each part
 // matched case-blind. A trailing '/' of `relative` is kept.
-QString joinCaseBlind(const QString &base, const QString &relative)
+QString JoinCaseBlind(const QString &base, const QString &relative)
 {
     const QString rel = relativeName(relative);
     QString path = base;
@@ -90,16 +100,6 @@ QString joinCaseBlind(const QString &base, const QString &relative)
     }
     return path;
 }
-
-QString programFile()
-{
-    if (!programFolderOverride().isEmpty() || !QCoreApplication::instance()) {
-        return ProgramFolder() + QStringLiteral("vudovor");
-    }
-    return QCoreApplication::applicationFilePath();
-}
-
-} // namespace
 
 // ---- folders ---------------------------------------------------------------
 
@@ -144,9 +144,9 @@ QString FindCaseBlind(const QString &path)
         return path;
     }
     if (!QDir::isAbsolutePath(path)) {
-        return joinCaseBlind(QString(), path);
+        return JoinCaseBlind(QString(), path);
     }
-    return joinCaseBlind(QStringLiteral("/"), path.mid(1));
+    return JoinCaseBlind(QStringLiteral("/"), path.mid(1));
 }
 
 QString ExePath(const QString &name)
@@ -157,14 +157,14 @@ QString ExePath(const QString &name)
     if (isAbsoluteName(name)) {
         return FindCaseBlind(relativeName(name));
     }
-    return joinCaseBlind(WritableRoot(), name);
+    return JoinCaseBlind(WritableRoot(), name);
 }
 
 QString ExeFolderFile(const QString &folder, const QString &fileName)
 {
     const QString file = relativeName(fileName);
     if (folder.isEmpty()) {
-        return joinCaseBlind(WritableRoot(), file);
+        return JoinCaseBlind(WritableRoot(), file);
     }
     if (hasDrive(folder)) {
         // A path of the old platform is kept in its own form.
@@ -178,11 +178,11 @@ QString ExeFolderFile(const QString &folder, const QString &fileName)
         return folder.endsWith(QLatin1Char('\\')) ? QString(folder + f) : QString(folder + QLatin1Char('\\') + f);
     }
     QString base = isAbsoluteName(folder) ? FindCaseBlind(relativeName(folder))
-                                          : joinCaseBlind(WritableRoot(), folder);
+                                          : JoinCaseBlind(WritableRoot(), folder);
     if (fileName.isEmpty()) {
         return base;
     }
-    return joinCaseBlind(withSlash(base), file);
+    return JoinCaseBlind(withSlash(base), file);
 }
 
 QString ExeSubPath(const QString &folder, const QString &fileName)
@@ -203,7 +203,7 @@ QString PathInsideFolder(const QString &folder, const QString &relative)
         }
     }
     const QString base = withSlash(QDir::cleanPath(folder));
-    const QString joined = joinCaseBlind(base, rel);
+    const QString joined = JoinCaseBlind(base, rel);
     return QDir::cleanPath(joined).startsWith(base) ? joined : QString();
 }
 
@@ -224,7 +224,7 @@ QString CompanionProgramPath(const QString &name)
         || base == QLatin1String(".") || base == QLatin1String("..") || !IsSafeArgument(base)) {
         return {};
     }
-    return joinCaseBlind(ProgramFolder(), base);
+    return JoinCaseBlind(ProgramFolder(), base);
 }
 
 // ---- start-up questions -------------------------------------------------------
@@ -370,7 +370,7 @@ QString locateFile(const QString &file)
         return QFileInfo(inRoot).absoluteFilePath();
     }
     if (!isAbsoluteName(file)) {
-        const QString inProgram = joinCaseBlind(ProgramFolder(), file);
+        const QString inProgram = JoinCaseBlind(ProgramFolder(), file);
         if (QFileInfo::exists(inProgram)) {
             return inProgram;
         }

@@ -46,6 +46,11 @@ QString ExeSubPath(const QString &folder, const QString &fileName);
 // outside data: server file names, database values.
 QString PathInsideFolder(const QString &folder, const QString &relative);
 
+// `base` (ending with '/', taken as it is) followed by `relative` ('\' taken
+// as '/', a leading ".\" dropped), each existing part matched case-blind
+// against the disk. A trailing '/' of `relative` is kept.
+QString JoinCaseBlind(const QString &base, const QString &relative);
+
 // `path` with each existing part matched case-blind against the disk.
 QString FindCaseBlind(const QString &path);
 

@@ -75,8 +75,9 @@ void EnsureBenchDatabase(const BenchData &data)
     }
     const qint64 have = dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR")).toLongLong();
     const qint64 haveCalls = dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
-    if (!fresh && have == data.customers && haveCalls == data.calls) {
-        // A kept database gains the indexes the schema has gained since.
+    if (!fresh && have == data.customers && haveCalls >= data.calls) {
+        // A kept database (benchmarks that write add call rows to it) gains the
+        // indexes the schema has gained since.
         for (const QString &sql : SplitSqlStatements(ResourceScript(QStringLiteral("addrdb_schema.sql")))) {
             if (sql.simplified().toUpper().contains(QLatin1String("INDEX "))) {
                 try {

@@ -5,6 +5,8 @@
 // program makes one beside the main window and hands it to the engine.
 
 #include "unCallerDisplay.h"
+#include "unCallerPanel.h"
+#include "unCtiCallmini.h"
 #include "unCtiNew.h"
 #include "unFieldTitle.h"
 #include "unIncomingCall.h"
@@ -14,8 +16,6 @@
 
 #include <functional>
 
-class TfrmCallerPanel;
-class TfrmCtiCallmini;
 class TfrmCtiViewManinfo;
 class TfrmCtiViewNoManinfo;
 

@@ -49,13 +49,17 @@ TCtiPopupSettings LoadCtiPopupSettings(const TCtiInfo &cti, const TSettingsConte
     s.device_offset_out = cti.device_offset_out;
 
     const TIniFile ini(CtiIniPath(ctx));
-    s.view_main_fontname = ini.readString(kSection, QStringLiteral("view_main_fontname"), s.view_main_fontname);
-    s.view_main_fontsize = ini.readInteger(kSection, QStringLiteral("view_main_fontsize"), s.view_main_fontsize);
-    s.view_main_fontbold = ini.readInteger(kSection, QStringLiteral("view_main_fontbold"), s.view_main_fontbold);
+    s.view_main_fontname
+        = ini.readString(kSection, QStringLiteral("view_main_fontname"), s.view_main_fontname);
+    s.view_main_fontsize
+        = ini.readInteger(kSection, QStringLiteral("view_main_fontsize"), s.view_main_fontsize);
+    s.view_main_fontbold
+        = ini.readInteger(kSection, QStringLiteral("view_main_fontbold"), s.view_main_fontbold);
     s.view_sub_fontname = ini.readString(kSection, QStringLiteral("view_sub_fontname"), s.view_sub_fontname);
     s.view_sub_fontsize = ini.readInteger(kSection, QStringLiteral("view_sub_fontsize"), s.view_sub_fontsize);
     s.view_sub_fontbold = ini.readInteger(kSection, QStringLiteral("view_sub_fontbold"), s.view_sub_fontbold);
-    const QString sound = programFile(ini.readString(kSection, QStringLiteral("cti_connect_sound2_file")), ctx);
+    const QString sound
+        = programFile(ini.readString(kSection, QStringLiteral("cti_connect_sound2_file")), ctx);
     s.cti_connect_sound2_file
         = sound.isEmpty() ? ctx.programPath(QStringLiteral("System/cti_dingdong_00.wav")) : sound;
     return s;

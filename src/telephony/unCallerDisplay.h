@@ -120,7 +120,10 @@ std::optional<TRingCancelCommand> RingCancelCommand(int deviceOffset, int device
 class TDmWindowState : public ICallerWindowState
 {
 public:
-    explicit TDmWindowState(std::function<bool()> inTray = {}) : m_inTray(std::move(inTray)) { }
+    explicit TDmWindowState(std::function<bool()> inTray = {})
+        : m_inTray(std::move(inTray))
+    {
+    }
     void setInTray(std::function<bool()> inTray) { m_inTray = std::move(inTray); }
     bool IsInTray() const override;
     bool IsListOpen() const override;

@@ -25,10 +25,7 @@ struct RecordingList : ICustomerListLink {
             Dm->ListForm = &form;
         }
     }
-    ~RecordingList() override
-    {
-        SetCustomerListLink(nullptr);
-    }
+    ~RecordingList() override { SetCustomerListLink(nullptr); }
     void SeekByPhone(const QString &n) override { calls << QStringLiteral("seek ") + n; }
     void ShowCaller(const TListCaller &c) override
     {

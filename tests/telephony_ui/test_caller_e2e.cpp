@@ -51,7 +51,8 @@ protected:
     void SetUp() override
     {
         TelephonyDbTest::SetUp();
-        addCustomer(kOid, QStringLiteral("홍길똠"), QStringLiteral("010-1234-5678"), {}, QStringLiteral("햏상사"));
+        addCustomer(
+            kOid, QStringLiteral("홍길똠"), QStringLiteral("010-1234-5678"), {}, QStringLiteral("햏상사"));
         settings.view_time = 0;
         display.setSettings(settings);
         display.setWorkArea(QRect(0, 0, 1280, 984));

@@ -44,8 +44,9 @@ TEST(CallerPanelView, ShowsTheCallAndItsCustomerState)
     const Case cases[] = {
         { QStringLiteral("수신"), QStringLiteral("240101:000000:000042"), QStringLiteral("수신"),
             QStringLiteral("거래처 / VIP"), QStringLiteral("고객 정보 확인"), kRegisteredColor, kAqua },
-        { QStringLiteral("수신"), QString(), QStringLiteral("수신(미확인)"), QStringLiteral("미등록 고객입니다."),
-            QStringLiteral("신규 고객 등록"), kUnregisteredColor, kWhite },
+        { QStringLiteral("수신"), QString(), QStringLiteral("수신(미확인)"),
+            QStringLiteral("미등록 고객입니다."), QStringLiteral("신규 고객 등록"), kUnregisteredColor,
+            kWhite },
         { QStringLiteral("걸기"), QStringLiteral("240101:000000:000042"), QStringLiteral("걸기"),
             QStringLiteral("거래처 / VIP"), QStringLiteral("고객 정보 확인"), kRegisteredColor, kAqua },
     };
@@ -73,8 +74,8 @@ TEST(CallerPopupRules, FurtherCustomersAndCloseInterval)
     EXPECT_EQ(FurtherCustomersText({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }),
         QStringLiteral("(외 3명)"));
 
-    const std::pair<int, int> intervals[] = { { 12, 12000 }, { 1, 1000 }, { 0, 0 }, { -3, 0 },
-        { 100000000, 86400000 } };
+    const std::pair<int, int> intervals[]
+        = { { 12, 12000 }, { 1, 1000 }, { 0, 0 }, { -3, 0 }, { 100000000, 86400000 } };
     for (auto [seconds, ms] : intervals) {
         EXPECT_EQ(PopupCloseInterval(seconds), ms) << seconds;
     }
@@ -89,7 +90,8 @@ TEST(CallerPopupRules, PhotoFallsBackToTheProgramPictureThenToNone)
     const QString photos = root.path() + QStringLiteral("/photos");
 
     EXPECT_EQ(CallerPhotoFile(photos, QStringLiteral("P똠01"), ctx), photos + QStringLiteral("/P똠01.JPG"));
-    EXPECT_EQ(CallerPhotoFile(photos, QStringLiteral("missing"), ctx), QString()) << "no program picture either";
+    EXPECT_EQ(CallerPhotoFile(photos, QStringLiteral("missing"), ctx), QString())
+        << "no program picture either";
 
     root.write(QStringLiteral("System/NoPicture.JPG"), "jpeg");
     const QString noPicture = root.path() + QStringLiteral("/System/NoPicture.JPG");

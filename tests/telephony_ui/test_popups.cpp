@@ -145,8 +145,8 @@ TEST_F(PopupTest, ButtonsHandTheCallToTheOpenListOrOnlyClose)
         EXPECT_TRUE(scope.dm().CtiNewForm.isNull());
         if (list) {
             EXPECT_EQ(list->calls,
-                (QStringList { QStringLiteral("show ") + customer().OID, QStringLiteral("newinfo 02-9999-8888"),
-                    QStringLiteral("new 031-777-8888") }));
+                (QStringList { QStringLiteral("show ") + customer().OID,
+                    QStringLiteral("newinfo 02-9999-8888"), QStringLiteral("new 031-777-8888") }));
             EXPECT_EQ(list->lastCaller.TEL3, QStringLiteral("02-9999-8888"));
         }
     }

@@ -118,8 +118,7 @@ TfrmCtiHangup_ring *TCallerDisplay::ShowRingForm(TfrmCtiHangup_ring::TSendComman
     if (Dm && Dm->RingForm) {
         return nullptr;
     }
-    auto *form = new TfrmCtiHangup_ring(
-        m_settings, std::move(send), m_play, m_main);
+    auto *form = new TfrmCtiHangup_ring(m_settings, std::move(send), m_play, m_main);
     form->show();
     return form;
 }

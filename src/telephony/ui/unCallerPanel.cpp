@@ -72,7 +72,8 @@ TfrmCallerPanel::TfrmCallerPanel(QWidget *parent)
     auto *summary = new QWidget(this);
     summary->setObjectName(QStringLiteral("pnCti_summary"));
     summary->setAttribute(Qt::WA_StyledBackground);
-    summary->setStyleSheet(QStringLiteral("#pnCti_summary { background: #202830; } QLabel { color: white; }"));
+    summary->setStyleSheet(
+        QStringLiteral("#pnCti_summary { background: #202830; } QLabel { color: white; }"));
     for (QLabel *l : { labCti_time, labCti_tel, labCti_name, labCti_office, labCti_doc }) {
         l->setParent(summary);
     }
@@ -136,7 +137,8 @@ void TfrmCallerPanel::ShowCall(const TCallerPanelView &v)
     labCti_doc->setText(v.labCti_doc);
     pnCti_inout->setText(v.inoutText);
     pnCti_inout->setStyleSheet(
-        QStringLiteral("background: %1; color: white; font-weight: bold; padding: 3px;").arg(css(v.inoutColor)));
+        QStringLiteral("background: %1; color: white; font-weight: bold; padding: 3px;")
+            .arg(css(v.inoutColor)));
     sbCti_view->setText(v.viewCaption);
     sbCti_view->setToolTip(v.viewHint);
     sbCti_view->setEnabled(true);

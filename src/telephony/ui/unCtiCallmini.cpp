@@ -82,12 +82,14 @@ TfrmCtiCallmini::TfrmCtiCallmini(const TCtiPopupSettings &settings, const QRect 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(8, 4, 8, 0);
     grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(10);
     grid->addWidget(new QLabel(QStringLiteral("발신자"), this), 0, 0);
     grid->addWidget(labName, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("회  사"), this), 1, 0);
     grid->addWidget(labOffice, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("관  계"), this), 2, 0);
     auto *concerns = new QHBoxLayout;
+    concerns->setSpacing(8);
     concerns->addWidget(labConcern1);
     concerns->addWidget(labConcern2, 1);
     grid->addLayout(concerns, 2, 1);

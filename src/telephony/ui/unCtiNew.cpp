@@ -82,8 +82,9 @@ void TfrmCtiNew::bcmdNewClick()
 
 TfrmCtiHangup_ring::TfrmCtiHangup_ring(
     const TCtiPopupSettings &settings, TSendCommand send, TPlaySound play, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-              | Qt::WindowSystemMenuHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowSystemMenuHint)
     , m_settings(settings)
     , m_send(std::move(send))
     , m_play(std::move(play))

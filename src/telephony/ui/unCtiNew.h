@@ -36,8 +36,8 @@ public:
     using TSendCommand = std::function<void(const TRingCancelCommand &)>;
     using TPlaySound = std::function<void(const QString &file)>;
 
-    TfrmCtiHangup_ring(const TCtiPopupSettings &settings, TSendCommand send, TPlaySound play,
-        QWidget *parent = nullptr);
+    TfrmCtiHangup_ring(
+        const TCtiPopupSettings &settings, TSendCommand send, TPlaySound play, QWidget *parent = nullptr);
     ~TfrmCtiHangup_ring() override;
 
     // "취소": the box command of the device settings, if any; then closes.

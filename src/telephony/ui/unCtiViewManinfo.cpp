@@ -53,8 +53,8 @@ Qt::WindowFlags popupFlags(bool onTop)
 
 TListCaller ToListCaller(const TCallerInfo &c)
 {
-    return TListCaller { c.OID, c.DDNAME, c.SOSOCK, c.NAME, c.OFFICE, c.HPHONE, c.TEL1, c.TEL2, c.TEL3, c.EMAIL,
-        c.CONCERN1, c.CONCERN2, c.PICTURE };
+    return TListCaller { c.OID, c.DDNAME, c.SOSOCK, c.NAME, c.OFFICE, c.HPHONE, c.TEL1, c.TEL2, c.TEL3,
+        c.EMAIL, c.CONCERN1, c.CONCERN2, c.PICTURE };
 }
 
 // ---- the band -------------------------------------------------------------------
@@ -135,8 +135,8 @@ TfrmCtiViewManinfo::TfrmCtiViewManinfo(
     labConcern1 = label(this, QStringLiteral("labConcern1"));
     labConcern2 = label(this, QStringLiteral("labConcern2"));
     labDdname = label(this, QStringLiteral("labDdname"));
-    labDdnametitle = label(
-        this, QStringLiteral("labDdnametitle"), QStringLiteral("background: #3678e4; color: white; padding: 2px;"));
+    labDdnametitle = label(this, QStringLiteral("labDdnametitle"),
+        QStringLiteral("background: #3678e4; color: white; padding: 2px;"));
     labNametitle = label(this, QStringLiteral("labNametitle"));
     labOfficetitle = label(this, QStringLiteral("labOfficetitle"));
     labConcern1title = label(this, QStringLiteral("labConcern1title"));
@@ -255,9 +255,11 @@ TfrmCtiViewNoManinfo::TfrmCtiViewNoManinfo(const TCtiPopupSettings &settings, QW
     QWidget *band = makeBand(80);
     labTrunknumtitle->clear();
     labCallee->clear();
-    labName = label(this, QStringLiteral("labName"), QStringLiteral("font-weight: bold; padding-left: 10px;"));
+    labName
+        = label(this, QStringLiteral("labName"), QStringLiteral("font-weight: bold; padding-left: 10px;"));
     labName->setText(QStringLiteral("미등록 전화번호"));
-    labMsg = label(this, QStringLiteral("labMsg"), QStringLiteral("background: #b5551c; color: white; padding: 4px;"));
+    labMsg = label(
+        this, QStringLiteral("labMsg"), QStringLiteral("background: #b5551c; color: white; padding: 4px;"));
     labMsg->setText(QStringLiteral("등록되어 있지 않는 전화 번호 입니다."));
     labMsg->setAlignment(Qt::AlignCenter);
 

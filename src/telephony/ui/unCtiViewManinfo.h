@@ -44,7 +44,8 @@ class TfrmCtiViewManinfo : public TCtiPopupBase
     Q_OBJECT
 public:
     // `titles` may be null (the built-in captions).
-    TfrmCtiViewManinfo(const TCtiPopupSettings &settings, const TFieldTitles *titles, QWidget *parent = nullptr);
+    TfrmCtiViewManinfo(
+        const TCtiPopupSettings &settings, const TFieldTitles *titles, QWidget *parent = nullptr);
     ~TfrmCtiViewManinfo() override;
 
     // The opener's part: the labels from the call and the caller, the photo.

@@ -1,6 +1,8 @@
 // Vudovor: the customer-management program of the office.
 #include "dbEnvironment.h"
+#include "unAddrmain.h"
 #include "unStartupRun.h"
+#include "unTelephonyLink.h"
 
 #include <QApplication>
 
@@ -11,5 +13,13 @@ int main(int argc, char **argv)
     db::PrepareClientEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vudovor"));
-    return RunVudovor(app);
+
+    TProgramParts parts;
+    parts.startTelephony = [](TDm &dm, TfrmAddrmain &window) -> std::unique_ptr<QObject> {
+        auto link = std::make_unique<TTelephonyLink>(dm, &window, window.callerPanelArea(),
+                                                     [w = &window] { return w->inTray(); });
+        link->start();
+        return link;
+    };
+    return RunVudovor(app, parts);
 }

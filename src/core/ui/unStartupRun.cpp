@@ -117,6 +117,8 @@ struct TRun {
     TSessionUser &user() { return dm->SessionUser; }
     TLoginDb login;
     std::unique_ptr<TfrmLogo> splash;
+    TProgramParts parts;
+    std::unique_ptr<QObject> telephony;
     bool portable = false;
     QStringList arguments;
 
@@ -213,6 +215,14 @@ public:
         return ShowLoginDialog(3, c, owner);
     }
     void disconnectDatabase() override { m_run.dm->DisconnectDatabase(); }
+    void startTelephony(QWidget *owner) override
+    {
+        auto *window = qobject_cast<TfrmAddrmain *>(owner);
+        if (window && m_run.parts.startTelephony) {
+            m_run.telephony = m_run.parts.startTelephony(*m_run.dm, *window);
+        }
+    }
+    void stopTelephony() override { m_run.telephony.reset(); }
 
 private:
     TRun &m_run;
@@ -279,6 +289,9 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
 {
     TVudovorServices services(run);
     run.dm->setOwnerScope(run.user().ownerScope());
+    if (run.parts.registerWorkForms) {
+        run.parts.registerWorkForms(*run.dm);
+    }
     auto window = std::make_unique<TfrmAddrmain>(&services);
     QObject::connect(
         &instance, &TSingleInstance::commandReceived, window.get(), [w = window.get()](const QString &c) {
@@ -298,7 +311,10 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
         window->setConnectionMark(QStringLiteral("◈"));
     }
     window->show();
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    // The link's windows and ports go before the main window and the module.
+    run.telephony.reset();
+    return rc;
 }
 
 int runSteps(TRun &run, TSingleInstance &instance)
@@ -334,10 +350,11 @@ int runSteps(TRun &run, TSingleInstance &instance)
 
 } // namespace
 
-int RunVudovor(QApplication &app)
+int RunVudovor(QApplication &app, const TProgramParts &parts)
 {
     ResetPortableModeCache();
     TRun run;
+    run.parts = parts;
     run.portable = IsPortableMode();
     run.arguments = app.arguments();
     RegisterComServers();

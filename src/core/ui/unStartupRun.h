@@ -3,7 +3,22 @@
 // the message loop; the program's main only makes the application and
 // calls it. Returns the exit code (0 on every path).
 
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
 class QApplication;
+class TDm;
+class TfrmAddrmain;
+
+// The libraries above the core plug their parts into the run: the telephony
+// link started in the main window's first show (owned until it closes), and
+// whatever registers work forms before the window is made.
+struct TProgramParts {
+    std::function<std::unique_ptr<QObject>(TDm &dm, TfrmAddrmain &window)> startTelephony;
+    std::function<void(TDm &dm)> registerWorkForms;
+};
 
 // Set to "1", the program stops right after the single-instance step: the
 // running copy prints "FIRST" and waits for one command, which it prints;
@@ -11,4 +26,4 @@ class QApplication;
 // of two real processes.
 inline constexpr char kInstanceProbeEnv[] = "VUDOVOR_INSTANCE_PROBE";
 
-int RunVudovor(QApplication &app);
+int RunVudovor(QApplication &app, const TProgramParts &parts = {});

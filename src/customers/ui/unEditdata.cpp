@@ -1,0 +1,442 @@
+#include "unEditdata.h"
+
+#include "dbRowSetBinder.h"
+#include "unDm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace
+{
+struct TPageInfo {
+    TEditPage page;
+    const char16_t *caption;
+    const char *name;
+    const char *table; // rows of the customer shown read-only on that page
+};
+
+const TPageInfo kPages[] = {
+    { TEditPage::Data, u"고객정보 ", "tsData", nullptr },
+    { TEditPage::Family, u"가족사항", "tsFamily", "FAMILY" },
+    { TEditPage::Memo, u"간편메모", "tsMemo", "ADDRMEMO" },
+    { TEditPage::Cash, u"수입/지출", "tsCash", "CASH" },
+    { TEditPage::Cti, u"A/S.통화 상담", "tsCti", "CTI" },
+    { TEditPage::Pic, u"사진/문서", "tsPic", "PIC" },
+};
+
+const QString kCaption = QStringLiteral("자료 편집");
+const QString kClose = QStringLiteral("닫기(&X)");
+const QString kCancel = QStringLiteral("취소(&X)");
+} // namespace
+
+TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidget *parent)
+    : QDialog(parent)
+    , m_env(env)
+{
+    setObjectName(QStringLiteral("frmEditdata"));
+    setWindowTitle(kCaption);
+    if (Dm) {
+        Dm->EditForm = this;
+    }
+    TNewCustomerCarry &carry = m_env.carry ? *m_env.carry : m_ownCarry;
+    m_session = std::make_unique<TCustomerEditSession>(m_env.ctx, m_env.settings, carry, listRows);
+    m_session->rules().setCallLinker(m_env.linkCalls);
+    m_session->rules().showRefusal = [this](const QString &text) { say(text); };
+    m_session->rules().callsLinked = [this] {
+        if (currentPage() == TEditPage::Cti) {
+            loadGridPage(TEditPage::Cti);
+        }
+    };
+    m_binder = std::make_unique<db::RowSetBinder>(&m_session->rows());
+
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    labConcerns = new QLabel;
+    labConcerns->setObjectName(QStringLiteral("labConcerns"));
+    labPhoto = new QLabel;
+    labPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    labPhoto->setFixedSize(90, 110);
+    labPhoto->setFrameShape(QFrame::Box);
+    labPhoto->setAlignment(Qt::AlignCenter);
+    header->addWidget(labPhoto);
+    header->addWidget(labConcerns, 1);
+    layout->addLayout(header);
+
+    pcEdit = new QTabWidget;
+    pcEdit->setObjectName(QStringLiteral("pcEdit"));
+    for (const TPageInfo &info : kPages) {
+        QWidget *page = nullptr;
+        if (info.page == TEditPage::Data) {
+            auto *scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(buildDataPage());
+            page = scroll;
+        } else {
+            page = buildGridPage(info.page);
+        }
+        page->setObjectName(QLatin1String(info.name));
+        m_pages[info.page] = page;
+        pcEdit->addTab(page, QString::fromUtf16(info.caption));
+    }
+    layout->addWidget(pcEdit, 1);
+    buildCommands();
+    layout->addWidget(pnWdateinfo);
+
+    applyFieldTitles();
+    fillLists();
+    connect(pcEdit, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!m_switching) {
+            onPageChanging(index);
+        }
+    });
+    connect(&m_session->rows(), &db::RowSet::stateChanged, this, [this] { updateButtons(); });
+    connect(&m_session->rows(), &db::RowSet::currentRowChanged, this, [this] {
+        dbtJuminmask->setText(
+            m_session->rules().JuminMask(m_session->rows().fieldText(QStringLiteral("JUMINNO"))));
+        updateButtons();
+    });
+    connect(&m_session->rows(), &db::RowSet::fieldValueChanged, this, [this](const QString &name) {
+        if (name == QStringLiteral("DDNAME")) {
+            m_captions[QStringLiteral("DDNAME")]->setToolTip(m_session->rules().managerTeam());
+        }
+    });
+    // The memo page needs the memo-pad right.
+    pcEdit->setTabVisible(pcEdit->indexOf(m_pages[TEditPage::Memo]), m_env.memoPadRight);
+    applyRights();
+    updateButtons();
+    placeForm();
+}
+
+TfrmEditdata::~TfrmEditdata()
+{
+    m_binder.reset();
+    if (Dm && Dm->EditForm == this) {
+        Dm->EditForm = nullptr;
+    }
+}
+
+QWidget *TfrmEditdata::buildGridPage(TEditPage page)
+{
+    auto *w = new QWidget;
+    auto *layout = new QVBoxLayout(w);
+    auto *grid = new QTableView;
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    layout->addWidget(grid);
+    m_grids[page] = grid;
+    m_models[page] = std::make_unique<db::CursorTableModel>();
+    grid->setModel(m_models[page].get());
+    return w;
+}
+
+void TfrmEditdata::buildCommands()
+{
+    pnWdateinfo = new QWidget;
+    pnWdateinfo->setObjectName(QStringLiteral("pnCommand"));
+    pnWdateinfo->setMinimumHeight(55);
+    auto *h = new QHBoxLayout(pnWdateinfo);
+    auto add = [&](const char *name, const QString &text) {
+        auto *b = new QPushButton(text);
+        b->setObjectName(QLatin1String(name));
+        m_buttons[QLatin1String(name)] = b;
+        h->addWidget(b);
+        return b;
+    };
+    QPushButton *prior = add("sbPrior", QStringLiteral("◀"));
+    QPushButton *next = add("sbNext", QStringLiteral("▶"));
+    auto move = [this](int step) {
+        db::RowSet &rows = m_session->rows();
+        if (!rows.setCurrentRow(rows.currentRow() + step)) {
+            say(rows.lastFailure());
+        }
+        ShowCustomerHeader();
+        pcEditChange();
+    };
+    connect(prior, &QPushButton::clicked, this, [move] { move(-1); });
+    connect(next, &QPushButton::clicked, this, [move] { move(1); });
+    dbtWdate = new QLabel;
+    dbtEdate = new QLabel;
+    m_binder->bind(dbtWdate, QStringLiteral("WDATE"));
+    m_binder->bind(dbtEdate, QStringLiteral("EDATE"));
+    h->addWidget(new QLabel(QStringLiteral("등록일")));
+    h->addWidget(dbtWdate);
+    h->addWidget(new QLabel(QStringLiteral("수정일")));
+    h->addWidget(dbtEdate);
+    h->addStretch(1);
+    QPushButton *append = add("bcmdAppend", QStringLiteral("추가(&A)"));
+    add("bcmdCopy", QStringLiteral("복사(&C)"));
+    QPushButton *remove = add("bcmdDelete", QStringLiteral("삭제(&D)"));
+    add("bcmdPrint", QStringLiteral("인쇄(&P)"));
+    QPushButton *save = add("bcmdSave", QStringLiteral("저장(&S)"));
+    QPushButton *close = add("bcmdClose", kClose);
+    connect(append, &QPushButton::clicked, this, [this] {
+        if (m_session->mayWrite() && m_session->rows().append()) {
+            showPage(TEditPage::Data);
+        }
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (!m_session->mayDelete() || m_session->rows().isEmpty()) {
+            return;
+        }
+        if (QMessageBox::question(this, kCaption, QStringLiteral("현재 자료를 삭제 하시겠습니까?"))
+                == QMessageBox::Yes
+            && !m_session->rows().remove()) {
+            say(m_session->rows().lastFailure());
+        }
+    });
+    connect(save, &QPushButton::clicked, this, &TfrmEditdata::bcmdSaveClick);
+    connect(close, &QPushButton::clicked, this, &TfrmEditdata::bcmdCloseClick);
+}
+
+void TfrmEditdata::placeForm()
+{
+    QScreen *screen = m_env.mainWindow ? m_env.mainWindow->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(qMin(760, work.width()), work.height());
+    const QRect main = m_env.mainWindow ? m_env.mainWindow->frameGeometry() : work;
+    int left = main.left() + main.width() / 2 - width() / 2;
+    if (m_env.formEditPosition == 0) {
+        left = main.left();
+    } else if (m_env.formEditPosition == 1) {
+        left = main.right() - width() - 8;
+    }
+    move(left, work.top());
+}
+
+void TfrmEditdata::applyRights()
+{
+    const bool write = m_session->mayWrite();
+    m_binder->setReadOnly(!write);
+    m_fields[QStringLiteral("DDNAME")]->setEnabled(write && m_env.mayChangeManager);
+}
+
+void TfrmEditdata::updateButtons()
+{
+    const TRecordButtons b = m_session->buttons();
+    const bool onData = currentPage() == TEditPage::Data;
+    auto set = [&](const char *name, bool enabled) {
+        QPushButton *button = m_buttons[QLatin1String(name)];
+        button->setEnabled(enabled);
+        button->setVisible(onData);
+    };
+    set("bcmdAppend", b.append);
+    set("bcmdCopy", b.copy);
+    set("bcmdDelete", b.remove);
+    set("bcmdPrint", b.print);
+    set("bcmdSave", b.save);
+    QPushButton *close = m_buttons[QStringLiteral("bcmdClose")];
+    close->setText(b.closeCancels ? kCancel : kClose);
+    const QString picture = m_env.systemFolder
+        + (b.closeCancels ? QStringLiteral("/sb_undo_16x16.bmp") : QStringLiteral("/sb_exit_16x16.bmp"));
+    close->setIcon(QFile::exists(picture) ? QIcon(picture) : QIcon());
+    dbtEdate->setStyleSheet(b.closeCancels ? QStringLiteral("color: red") : QString());
+    if (m_session->rows().state() != db::RowSet::State::Inactive) {
+        marriedChanged();
+    }
+}
+
+void TfrmEditdata::showPage(TEditPage page)
+{
+    QWidget *w = m_pages[page];
+    const int index = pcEdit->indexOf(w);
+    if (!pcEdit->isTabVisible(index)) {
+        return;
+    }
+    if (pcEdit->currentIndex() == index) {
+        pcEditChange();
+        return;
+    }
+    pcEdit->setCurrentIndex(index);
+}
+
+TEditPage TfrmEditdata::currentPage() const
+{
+    for (const auto &[page, w] : m_pages) {
+        if (pcEdit->currentWidget() == w) {
+            return page;
+        }
+    }
+    return TEditPage::Data;
+}
+
+bool TfrmEditdata::isPageVisible(TEditPage page) const
+{
+    return pcEdit->isTabVisible(pcEdit->indexOf(m_pages.at(page)));
+}
+
+void TfrmEditdata::onPageChanging(int newIndex)
+{
+    // Leaving the customer page stores what was typed; the change itself is
+    // always allowed, a refused post is shown.
+    if (pcEdit->widget(m_lastPage) == m_pages[TEditPage::Data] && !m_session->LeaveDataPage()) {
+        say(m_session->lastError());
+    }
+    m_lastPage = newIndex;
+    pcEditChange();
+}
+
+void TfrmEditdata::loadGridPage(TEditPage page)
+{
+    const auto info = std::find_if(
+        std::begin(kPages), std::end(kPages), [page](const TPageInfo &p) { return p.page == page; });
+    db::CursorTableModel &model = *m_models[page];
+    const QString oid = m_session->rows().fieldText(QStringLiteral("OID")).trimmed();
+    try {
+        model.setQuery(m_env.ctx.db,
+            QStringLiteral("SELECT * FROM %1 WHERE ADDROID = ?").arg(QLatin1String(info->table)), { oid });
+    } catch (const db::Error &e) {
+        model.clear();
+        say(e.message());
+        return;
+    }
+    if (page == TEditPage::Cti && !m_locateCallOid.isEmpty()) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            if (model.text(r, QStringLiteral("OID")).trimmed() == m_locateCallOid.trimmed()) {
+                m_grids[page]->selectRow(r);
+                break;
+            }
+        }
+        m_locateCallOid.clear();
+    }
+}
+
+void TfrmEditdata::pcEditChange()
+{
+    const TEditPage page = currentPage();
+    m_lastPage = pcEdit->currentIndex();
+    if (page != TEditPage::Data) {
+        loadGridPage(page);
+    }
+    pnWdateinfo->setVisible(true);
+    updateButtons();
+}
+
+void TfrmEditdata::ShowCustomerHeader()
+{
+    db::RowSet &rows = m_session->rows();
+    setWindowTitle(QStringLiteral("%1  (%2)")
+                       .arg(rows.fieldText(QStringLiteral("NAME")).trimmed(),
+                           rows.fieldText(QStringLiteral("OFFICE")).trimmed()));
+    labConcerns->setText(
+        rows.fieldText(QStringLiteral("CONCERNS")).replace(QStringLiteral("\r\n"), QStringLiteral(". ")));
+    QString file = m_env.photoFolder + QLatin1Char('/') + rows.fieldText(QStringLiteral("PICTURE")).trimmed()
+        + QStringLiteral(".JPG");
+    if (rows.fieldText(QStringLiteral("PICTURE")).trimmed().isEmpty() || !QFile::exists(file)) {
+        file = m_env.systemFolder + QStringLiteral("/NoPicture.JPG");
+    }
+    const QPixmap picture(file);
+    labPhoto->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(labPhoto->size(), Qt::KeepAspectRatio));
+    if (picture.isNull()) {
+        labPhoto->setText(QStringLiteral("사진 없음"));
+    }
+}
+
+bool TfrmEditdata::SaveAll()
+{
+    return m_session->Save();
+}
+
+void TfrmEditdata::CancelAll()
+{
+    m_session->Cancel();
+    m_binder->refresh();
+}
+
+void TfrmEditdata::bcmdSaveClick()
+{
+    if (!m_session->mayWrite()) {
+        return;
+    }
+    if (!SaveAll() && !m_session->lastError().isEmpty()) {
+        say(m_session->lastError());
+    }
+}
+
+void TfrmEditdata::bcmdCloseClick()
+{
+    if (m_buttons[QStringLiteral("bcmdClose")]->text() == kClose) {
+        close();
+    } else {
+        CancelAll();
+    }
+}
+
+void TfrmEditdata::reject()
+{
+    // Esc cancels a pending edit; only an idle form closes.
+    if (m_session->rows().isEditing()) {
+        CancelAll();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfrmEditdata::closeEvent(QCloseEvent *event)
+{
+    CancelAll();
+    for (auto &[page, model] : m_models) {
+        model->clear();
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfrmEditdata::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_env.topShow) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    m_binder->refresh();
+    dbtJuminmask->setText(
+        m_session->rules().JuminMask(m_session->rows().fieldText(QStringLiteral("JUMINNO"))));
+    ShowCustomerHeader();
+    if (currentPage() == TEditPage::Data) {
+        m_fields[QStringLiteral("NAME")]->setFocus();
+    }
+}
+
+void TfrmEditdata::say(const QString &text)
+{
+    m_lastMessage = text;
+    if (text.isEmpty()) {
+        return;
+    }
+    if (showMessage) {
+        showMessage(text);
+    } else {
+        QMessageBox::information(this, kCaption, text);
+    }
+}
+
+QPushButton *TfrmEditdata::button(const QString &name) const
+{
+    auto it = m_buttons.find(name);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+QWidget *TfrmEditdata::field(const QString &column) const
+{
+    auto it = m_fields.find(column);
+    return it == m_fields.end() ? nullptr : it->second;
+}
+
+QTableView *TfrmEditdata::pageGrid(TEditPage page) const
+{
+    auto it = m_grids.find(page);
+    return it == m_grids.end() ? nullptr : it->second;
+}

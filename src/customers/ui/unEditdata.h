@@ -1,0 +1,133 @@
+#pragma once
+// The customer record form "자료 편집": the customer page bound to the row of
+// a TCustomerEditSession (the list's current row or the editor's own), the
+// family, memo, cash, calls and photo pages (shown read-only here), the
+// caption header, the record buttons by state, save / cancel / close and the
+// user's rights. At most one exists: it sets Dm->EditForm while it lives.
+
+#include "dbCursorTableModel.h"
+#include "unCustomerEditor.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QWidget;
+
+namespace db
+{
+class RowSetBinder;
+}
+
+// What the form takes from the data module and the settings.
+struct TEditdataEnv {
+    TDbContext ctx;
+    TCustomerRowSettings settings;
+    TNewCustomerCarry *carry = nullptr;
+    bool mayChangeManager = false; // CanChangeManager
+    bool memoPadRight = true; // SHARE position 14
+    bool topShow = false; // top_show of TCtiInfo
+    int formEditPosition = 2; // form_edit_position
+    QString photoFolder; // photo_path of TDbPathInfo
+    QString systemFolder; // the program's System folder
+    // The user's title of an ADDR field ("" when none).
+    std::function<QString(const QString &field)> fieldTitle;
+    TCustomerRowRules::CallLinker linkCalls;
+    QPointer<QWidget> mainWindow;
+};
+
+class TfrmEditdata : public QDialog
+{
+    Q_OBJECT
+public:
+    // `listRows`: the open list's row set (list binding); null for the own binding.
+    TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidget *parent = nullptr);
+    ~TfrmEditdata() override;
+
+    TCustomerEditSession &session() { return *m_session; }
+    bool isListBinding() const { return !m_session->isOwnBinding(); }
+
+    void showPage(TEditPage page);
+    TEditPage currentPage() const;
+    bool isPageVisible(TEditPage page) const;
+    void setLocateCallOid(const QString &oid) { m_locateCallOid = oid; }
+
+    // Caption, groups label and photo of the current row.
+    void ShowCustomerHeader();
+    // Loads the page that is shown.
+    void pcEditChange();
+    bool SaveAll();
+    void CancelAll();
+    bool saved() const { return m_session->saved(); }
+
+    // The save command: refuses (message) without name and company.
+    void bcmdSaveClick();
+    void bcmdCloseClick();
+    // The resident-number dialog (caption or masked text clicked).
+    void labJuminnoClick();
+
+    // Seen by tests and the screenshot tool.
+    QPushButton *button(const QString &name) const;
+    QWidget *field(const QString &column) const;
+    QString lastMessage() const { return m_lastMessage; }
+    // Messages go to a box unless replaced (tests).
+    std::function<void(const QString &)> showMessage;
+    QTableView *pageGrid(TEditPage page) const;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildDataPage();
+    QWidget *buildGridPage(TEditPage page);
+    void buildCommands();
+    void fillLists();
+    void applyFieldTitles();
+    void applyRights();
+    void updateButtons();
+    void marriedChanged();
+    void loadGridPage(TEditPage page);
+    void onPageChanging(int newIndex);
+    void say(const QString &text);
+    void placeForm();
+    QLineEdit *addEdit(const QString &column, int maxChars);
+    QComboBox *addCombo(const QString &column, bool editable = true);
+
+    TEditdataEnv m_env;
+    TNewCustomerCarry m_ownCarry;
+    std::unique_ptr<TCustomerEditSession> m_session;
+    std::unique_ptr<db::RowSetBinder> m_binder;
+    QTabWidget *pcEdit = nullptr;
+    std::map<TEditPage, QWidget *> m_pages;
+    std::map<TEditPage, QTableView *> m_grids;
+    std::map<TEditPage, std::unique_ptr<db::CursorTableModel>> m_models;
+    std::map<QString, QWidget *> m_fields;
+    std::map<QString, QLabel *> m_captions;
+    std::map<QString, QPushButton *> m_buttons;
+    QLabel *labConcerns = nullptr;
+    QLabel *labPhoto = nullptr;
+    QLabel *labJuminno = nullptr;
+    QLabel *dbtJuminmask = nullptr;
+    QLabel *dbtEdate = nullptr;
+    QLabel *dbtWdate = nullptr;
+    QWidget *pnWdateinfo = nullptr;
+    QCheckBox *dcbMarrychk = nullptr;
+    QString m_locateCallOid;
+    QString m_lastMessage;
+    int m_lastPage = 0;
+    bool m_switching = false;
+};

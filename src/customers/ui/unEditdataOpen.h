@@ -1,0 +1,40 @@
+#pragma once
+// The openers of the record form: a customer by key, a new customer for a
+// caller (ICustomerRecordEditor, for the call log, organizer and caller
+// pop-ups) and the customer list's current row (ICustomerEditor). Each
+// shows the form modally and frees it; only one form exists at a time.
+
+#include "unCustomerList.h"
+#include "unEditdata.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class TCustomerEditorService : public ICustomerRecordEditor, public ICustomerEditor
+{
+public:
+    // `env` is read at each opening (settings and rights of the moment);
+    // `listRows` answers the open list's row set, null while no list is open.
+    TCustomerEditorService(std::function<TEditdataEnv()> env, std::function<db::RowSet *()> listRows);
+
+    // The modal run of a made form (exec by default; tests look and close).
+    std::function<void(TfrmEditdata &)> run;
+    // Failures of an opener (a message box by default).
+    std::function<void(const QString &)> showError;
+
+    int OpenCustomer(const QString &customerOid, const QString &callOid, int mode) override;
+    bool NewCustomerFromPhone(const QString &number, const QString &name, const QString &office) override;
+
+    bool isOpen() const override;
+    void bringToFront() override;
+    void editCurrentRow(Page page, const QString &callOid) override;
+
+private:
+    void runForm(TfrmEditdata &form);
+    void fail(const QString &what, const QString &detail);
+
+    std::function<TEditdataEnv()> m_env;
+    std::function<db::RowSet *()> m_listRows;
+    QPointer<TfrmEditdata> m_form;
+};

@@ -1,0 +1,287 @@
+// The record form and its openers against the product's schema: the opening
+// rules by key and mode, a new record for a caller, save and cancel, the
+// user's rights, and the list binding.
+#include "customersupport.h"
+#include "unEditdataOpen.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString kOid = QStringLiteral("240101:101010:000001");
+
+TOwnerScope user(bool write, bool remove)
+{
+    TOwnerScope u;
+    u.userId = QStringLiteral("kim");
+    u.officeId = QStringLiteral("office1");
+    u.name = QStringLiteral("김햏");
+    u.team = QStringLiteral("영업");
+    u.writeOk = write;
+    u.deleteOk = remove;
+    return u;
+}
+
+class EditdataDb : public ::testing::TestWithParam<FbTarget>
+{
+protected:
+    void SetUp() override
+    {
+        m_db = std::make_unique<TCustomerDb>(GetParam(), QStringLiteral("editdata"));
+        if (!m_db->ok()) {
+            return;
+        }
+        m_db->addCustomer(
+            kOid, QStringLiteral("박똠"), { { "OFFICE", "햏상사" }, { "HPHONE", "010-1111-2222" } });
+        m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, TELNO) VALUES (?, ?, ?)"),
+            { "call-1", kOid, "01011112222" });
+        m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, TELNO) VALUES (?, ?, ?)"),
+            { "call-2", kOid, "01011112222" });
+        m_service = std::make_unique<TCustomerEditorService>(
+            [this] { return env(); }, [this] { return m_listRows; });
+        m_service->showError = [this](const QString &text) { m_errors << text; };
+    }
+    TEditdataEnv env()
+    {
+        TEditdataEnv e;
+        e.ctx = TDbContext { m_db->db(), m_user, true };
+        e.carry = &m_carry;
+        e.memoPadRight = m_memoRight;
+        e.mayChangeManager = true;
+        e.linkCalls = [this](const QString &oid, const QString &, const QString &, const QStringList &,
+                          const QString &, const QString &) {
+            m_linkedOid = oid;
+            return qint64(1);
+        };
+        return e;
+    }
+    QString text(TfrmEditdata &form, const char *column)
+    {
+        return form.session().rows().fieldText(QLatin1String(column)).trimmed();
+    }
+
+    std::unique_ptr<TCustomerDb> m_db;
+    std::unique_ptr<TCustomerEditorService> m_service;
+    TOwnerScope m_user = user(true, true);
+    TNewCustomerCarry m_carry;
+    db::RowSet *m_listRows = nullptr;
+    bool m_memoRight = true;
+    QStringList m_errors;
+    QString m_linkedOid;
+};
+
+TEST_P(EditdataDb, OpenCustomerCases)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    struct Case {
+        QString oid;
+        QString call;
+        int mode;
+        int result;
+        TEditPage page;
+    } cases[] = {
+        { kOid, {}, -1, 1, TEditPage::Data },
+        { kOid, {}, 1, 1, TEditPage::Family },
+        { kOid, {}, 12, 1, TEditPage::Cti },
+        { kOid, QStringLiteral("call-2"), -1, 1, TEditPage::Cti },
+        { kOid.left(9), {}, -1, 0, TEditPage::Data },
+        { QStringLiteral("991231:000000:000000"), {}, -1, 0, TEditPage::Data },
+    };
+    for (const Case &c : cases) {
+        std::optional<TEditPage> shown;
+        QString name;
+        int selectedCall = -1;
+        m_service->run = [&](TfrmEditdata &form) {
+            shown = form.currentPage();
+            name = text(form, "NAME");
+            if (QTableView *grid = form.pageGrid(TEditPage::Cti);
+                grid && grid->selectionModel()->hasSelection()) {
+                selectedCall = grid->selectionModel()->selectedRows().value(0).row();
+            }
+        };
+        EXPECT_EQ(m_service->OpenCustomer(c.oid, c.call, c.mode), c.result) << c.oid.toStdString() << c.mode;
+        if (c.result == 1) {
+            ASSERT_TRUE(shown.has_value());
+            EXPECT_EQ(*shown, c.page) << c.mode;
+            EXPECT_EQ(name, QStringLiteral("박똠"));
+            EXPECT_EQ(selectedCall >= 0, !c.call.isEmpty());
+        } else {
+            EXPECT_FALSE(shown.has_value());
+        }
+    }
+    EXPECT_TRUE(m_errors.isEmpty());
+}
+
+TEST_P(EditdataDb, OnlyOneEditorAtATime)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    int inner = 99;
+    bool innerNew = true;
+    m_service->run = [&](TfrmEditdata &) {
+        inner = m_service->OpenCustomer(kOid, {}, -1);
+        innerNew = m_service->NewCustomerFromPhone(QStringLiteral("0212345678"), {}, {});
+    };
+    EXPECT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
+    EXPECT_EQ(inner, ICustomerRecordEditor::kAlreadyOpen);
+    EXPECT_FALSE(innerNew);
+    EXPECT_FALSE(m_service->isOpen());
+}
+
+TEST_P(EditdataDb, NewCustomerFromPhonePrefill)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    struct Case {
+        const char *number;
+        const char *hphone;
+        const char *tel2;
+        const char *telno;
+    } cases[] = {
+        { "01098765432", "010-9876-5432", "", "01098765432" },
+        { "0212345678", "", "02-1234-5678", "0212345678" },
+        { "7", "", "", "7" },
+        { "", "", "", "" },
+    };
+    for (const Case &c : cases) {
+        std::map<std::string, QString> seen;
+        m_service->run = [&](TfrmEditdata &form) {
+            for (const char *column : { "HPHONE", "TEL2", "NAME", "OFFICE" }) {
+                seen[column] = text(form, column);
+            }
+            seen["telno"] = m_carry.telno;
+            seen["state"] = form.session().rows().state() == db::RowSet::State::Insert ? "insert" : "other";
+        };
+        ASSERT_TRUE(m_service->NewCustomerFromPhone(
+            QLatin1String(c.number), QStringLiteral("미확인"), QStringLiteral("똠")));
+        EXPECT_EQ(seen["HPHONE"], QLatin1String(c.hphone)) << c.number;
+        EXPECT_EQ(seen["TEL2"], QLatin1String(c.tel2)) << c.number;
+        EXPECT_EQ(seen["telno"], QLatin1String(c.telno)) << c.number;
+        EXPECT_EQ(seen["NAME"], QStringLiteral("미확인"));
+        EXPECT_EQ(seen["OFFICE"], QStringLiteral("똠"));
+        EXPECT_EQ(seen["state"], QStringLiteral("insert"));
+    }
+}
+
+TEST_P(EditdataDb, SavingANewCallerRecordTiesItsCalls)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    QString oid;
+    bool saved = false;
+    m_service->run = [&](TfrmEditdata &form) {
+        oid = text(form, "OID");
+        form.bcmdSaveClick();
+        saved = form.saved();
+    };
+    ASSERT_TRUE(m_service->NewCustomerFromPhone(QStringLiteral("0212345678"), QStringLiteral("새고객"), {}));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(m_linkedOid, oid);
+    EXPECT_FALSE(m_carry.hasCallLink());
+    EXPECT_EQ(CountRows(m_db->db(), QStringLiteral("ADDR"), { QStringLiteral("OID = ?"), { oid } }), 1);
+}
+
+TEST_P(EditdataDb, SaveWithoutNameAndCompanyIsRefused)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    m_service->run = [&](TfrmEditdata &form) {
+        form.showMessage = [](const QString &) {};
+        form.bcmdSaveClick();
+        EXPECT_EQ(form.lastMessage(), QString::fromUtf16(kMsgNameOrOffice));
+        EXPECT_TRUE(form.session().rows().isEditing());
+        EXPECT_FALSE(form.saved());
+        // Leaving the page does not store the empty customer either.
+        form.showPage(TEditPage::Family);
+        EXPECT_TRUE(form.session().rows().isEditing());
+        EXPECT_EQ(form.button(QStringLiteral("bcmdClose"))->text(), QStringLiteral("취소(&X)"));
+    };
+    ASSERT_TRUE(m_service->NewCustomerFromPhone(QString(), QString(), QString()));
+    EXPECT_EQ(CountRows(m_db->db(), QStringLiteral("ADDR")), 1);
+}
+
+TEST_P(EditdataDb, RightsDecideWhatTheFormChanges)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    struct Case {
+        bool write;
+        bool remove;
+        bool memoRight;
+    } cases[]
+        = { { true, true, true }, { false, false, true }, { true, false, false }, { false, true, true } };
+    for (const Case &c : cases) {
+        m_user = user(c.write, c.remove);
+        m_memoRight = c.memoRight;
+        m_service->run = [&](TfrmEditdata &form) {
+            auto *name = qobject_cast<QLineEdit *>(form.field(QStringLiteral("NAME")));
+            EXPECT_EQ(name->isReadOnly(), !c.write);
+            EXPECT_EQ(form.button(QStringLiteral("bcmdAppend"))->isEnabled(), c.write);
+            EXPECT_EQ(form.button(QStringLiteral("bcmdDelete"))->isEnabled(), c.remove);
+            EXPECT_EQ(form.field(QStringLiteral("DDNAME"))->isEnabled(), c.write);
+            EXPECT_EQ(form.isPageVisible(TEditPage::Memo), c.memoRight);
+            // Typing into the field changes nothing without the write right.
+            name->setText(QStringLiteral("바뀐이름"));
+            Q_EMIT name->textEdited(name->text());
+            if (!c.write) {
+                form.labJuminnoClick(); // inert: no dialog, no edit
+            }
+            EXPECT_EQ(form.session().rows().isEditing(), c.write);
+            form.CancelAll();
+        };
+        EXPECT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
+    }
+    EXPECT_EQ(m_db->db()
+                  .selectValue(QStringLiteral("SELECT NAME FROM ADDR WHERE OID = ?"), { kOid })
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("박똠"));
+}
+
+TEST_P(EditdataDb, ListBindingEditsTheListsRow)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    db::RowSet list;
+    list.setTable(QStringLiteral("ADDR"));
+    int listPosts = 0;
+    list.hooks().afterPost = [&](db::RowSet &) { ++listPosts; };
+    list.setQuery(m_db->db(), QStringLiteral("SELECT * FROM ADDR"));
+    list.setCurrentRow(0);
+    m_listRows = &list;
+    m_service->run = [&](TfrmEditdata &form) {
+        EXPECT_TRUE(form.isListBinding());
+        EXPECT_EQ(&form.session().rows(), &list);
+        ASSERT_TRUE(list.edit());
+        list.setField(QStringLiteral("OFFICE"), QStringLiteral("똠전자"));
+        form.bcmdSaveClick();
+    };
+    m_service->editCurrentRow(ICustomerEditor::Page::Main, {});
+    EXPECT_EQ(listPosts, 1);
+    EXPECT_FALSE(static_cast<bool>(list.hooks().fieldChanged)); // the list's hooks are its own again
+    EXPECT_EQ(m_db->db()
+                  .selectValue(QStringLiteral("SELECT OFFICE FROM ADDR WHERE OID = ?"), { kOid })
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("똠전자"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, EditdataDb, VUDOVOR_FB_TARGETS);
+
+TEST(Editdata, FirstPageForMode)
+{
+    const std::tuple<int, const char *, TEditPage> cases[] = {
+        { 1, "", TEditPage::Family },
+        { 1, "c", TEditPage::Family },
+        { 11, "", TEditPage::Cti },
+        { 12, "", TEditPage::Cti },
+        { 0, "c", TEditPage::Cti },
+        { -1, "", TEditPage::Data },
+        { 5, " ", TEditPage::Data },
+    };
+    for (const auto &[mode, call, page] : cases) {
+        EXPECT_EQ(FirstPageForMode(mode, QLatin1String(call)), page) << mode << call;
+    }
+}
+
+} // namespace

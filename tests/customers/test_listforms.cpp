@@ -83,6 +83,21 @@ TEST(ListColors, TheRulesInTheirOrder)
     EXPECT_NE(r.colors("JUMINNO", 1, "", false, false).text, kMultiSelectColor);
 }
 
+TEST(ListColors, DetailGrids)
+{
+    EXPECT_EQ(CashCellColors("INOUT", "수입", false).back, RgbColor(81, 162, 103));
+    EXPECT_EQ(CashCellColors("INOUT", "지출", false).back, RgbColor(255, 128, 0));
+    // Only the amount of its kind is readable: a 0 is white on white.
+    EXPECT_EQ(CashCellColors("INMONEY", "0", false).text, kColorWhite);
+    EXPECT_EQ(CashCellColors("INMONEY", "1500", false).text, RgbColor(0, 0, 255));
+    EXPECT_EQ(CashCellColors("OUTMONEY", "30000", false).text, RgbColor(255, 0, 0));
+    EXPECT_EQ(CashCellColors("OUTMONEY", "0", true), (TListCellColors { RgbColor(195, 234, 255), RgbColor(195, 234, 255) }));
+    EXPECT_EQ(CallCellColors("SUBAL", "걸기", 1, false, false, 0).back, RgbColor(0, 217, 0));
+    EXPECT_EQ(CallCellColors("GUBUN", "녹취", 1, false, false, 0).text, RgbColor(255, 0, 0));
+    EXPECT_EQ(CallCellColors("DOC", "x", 2, false, false, RgbColor(1, 2, 3)).back, RgbColor(1, 2, 3));
+    EXPECT_EQ(CallCellColors("SUBAL", "수신", 1, true, false, 0).back, RgbColor(195, 234, 255));
+}
+
 TEST(SeekDialog, WrongDatesKeepItOpenAndGoodOnesClose)
 {
     TfrmSeekdata dialog(TSeekEnv {});

@@ -47,3 +47,26 @@ public:
 private:
     TListColorRules m_rules;
 };
+
+// The income/expense grid of the detail area: INOUT white on green for
+// "수입", else on orange; INMONEY blue and OUTMONEY red when not 0, white
+// (unreadable) when 0; amounts with thousands separators.
+TListCellColors CashCellColors(const QString &field, const QString &value, bool current);
+// The calls grid: chosen rows light blue; SUBAL by direction, GUBUN "녹취" red,
+// other columns striped.
+TListCellColors CallCellColors(
+    const QString &field, const QString &value, int recordNumber, bool chosen, bool current, TColor stripe);
+
+class TDetailGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    enum class Kind { Cash, Calls };
+    TDetailGridDelegate(Kind kind, TColor stripe, QObject *parent = nullptr);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+
+private:
+    Kind m_kind;
+    TColor m_stripe;
+};

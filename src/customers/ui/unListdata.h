@@ -169,6 +169,7 @@ private:
     bool m_columnsMoved = false;
     bool m_blockTabSignal = false;
     bool m_markTitleOn = false;
+    bool m_widthsSet = false;
 };
 
 // Registers the list as work form 0 of the main window; `env` is asked each

@@ -4,6 +4,7 @@
 
 #include "dbCursorTableModel.h"
 #include "unGridLook.h"
+#include "unListGridDelegate.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -99,8 +100,10 @@ void TfrmListdata::buildDetail()
     dbmMemo->setToolTip(QStringLiteral("추가/편집 \r\n= 더블 클릭"));
     rdgCash = detailGrid(pcSubmenu, QStringLiteral("rdgCash"), m_env.look);
     rdgCash->setModel(m_cash.get());
+    rdgCash->setItemDelegate(new TDetailGridDelegate(TDetailGridDelegate::Kind::Cash, m_env.look.rowlineBColor, rdgCash));
     rdgCti = detailGrid(pcSubmenu, QStringLiteral("rdgCti"), m_env.look);
     rdgCti->setModel(m_calls.get());
+    rdgCti->setItemDelegate(new TDetailGridDelegate(TDetailGridDelegate::Kind::Calls, m_env.look.rowlineBColor, rdgCti));
     rdgCti->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dbmConcerns = new QPlainTextEdit(pcSubmenu);
     dbmConcerns->setReadOnly(true);

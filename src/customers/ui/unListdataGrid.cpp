@@ -139,6 +139,20 @@ void TfrmListdata::setupColumns()
     }
     ApplyFieldTitles(rows, m_env.userInfo.FieldTitles, u"SELEC");
     rows.setColumnTitle(QStringLiteral("SELEC"), QString::fromUtf16(m_markTitleOn ? kMarkTitleOn : kMarkTitleOff));
+    if (!m_widthsSet && rows.rowCount() > 0) {
+        // Widths from the first screen's texts until the user stores a placement.
+        m_widthsSet = true;
+        header->setResizeContentsPrecision(40);
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            if (!m_grid->isColumnHidden(c)) {
+                const bool memo = rows.columnName(c) == QLatin1String("MEMO");
+                if (!memo) {
+                    m_grid->resizeColumnToContents(c);
+                }
+                m_grid->setColumnWidth(c, memo ? 150 : qBound(40, m_grid->columnWidth(c) + 8, 220));
+            }
+        }
+    }
     m_grid->setColumnWidth(rows.columnIndex(QStringLiteral("SELEC")), 26);
     restoreGridPlacement();
     LoadGridLayout(m_grid, columnFilePath());

@@ -32,16 +32,20 @@ quint64 mix(quint64 x)
 
 // Bulk loading with forced writes on flushes every evicted page; the
 // generator switches them off for the load and on again after.
-void setForcedWrites(const BenchData &data, bool on)
+void gfix(const BenchData &data, const QStringList &args)
 {
     QProcess gfix;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
     env.insert(QStringLiteral("ISC_PASSWORD"), data.password);
     gfix.setProcessEnvironment(env);
-    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"), on ? QStringLiteral("sync") : QStringLiteral("async"),
-                                        data.database});
-    gfix.waitForFinished(60000);
+    gfix.start(QStringLiteral("gfix"), args + QStringList{data.database});
+    gfix.waitForFinished(-1);
+}
+
+void setForcedWrites(const BenchData &data, bool on)
+{
+    gfix(data, {QStringLiteral("-write"), on ? QStringLiteral("sync") : QStringLiteral("async")});
 }
 
 } // namespace
@@ -155,5 +159,8 @@ void EnsureBenchDatabase(const BenchData &data)
     }
     err() << "  generated in " << t.elapsed() / 1000.0 << " s" << Qt::endl;
     dbh.detach();
+    // The first reader of freshly loaded rows cleans their versions and writes
+    // every page back; a sweep does it now, so the figures measure reads.
+    gfix(data, {QStringLiteral("-sweep")});
     setForcedWrites(data, true);
 }

@@ -1,16 +1,47 @@
 #include "unEditdataOpen.h"
 
 #include "unDm.h"
+#include "unFieldTitle.h"
+#include "unListdata.h"
 
 #include <QLoggingCategory>
 #include <QMessageBox>
 
 Q_LOGGING_CATEGORY(lcEditdataOpen, "vudovor.customers.editor.open")
 
+TEditdataEnv EditdataEnvFrom(const TDbContext &ctx, const TUserInfo &info, const TSessionUser &user)
+{
+    TEditdataEnv env;
+    env.ctx = ctx;
+    if (!info.prn_label_default.trimmed().isEmpty()) {
+        env.settings.prnLabelDefault = info.prn_label_default.trimmed();
+    }
+    if (!info.prn_jonching_default.trimmed().isEmpty()) {
+        env.settings.jonchingDefault = info.prn_jonching_default.trimmed();
+    }
+    if (!info.sex_default.trimmed().isEmpty()) {
+        env.settings.sexDefault = info.sex_default.trimmed();
+    }
+    env.settings.telAutoform = info.is_tel_autoform;
+    env.settings.hiddenShow = user.hiddenShow;
+    env.formEditPosition = info.form_edit_position;
+    env.mayChangeManager = CanChangeManager(user);
+    env.memoPadRight = user.shareIsOne(spMemoList);
+    const TFieldTitles titles = info.FieldTitles;
+    env.fieldTitle = [titles](const QString &field) { return FieldTitle(titles, field); };
+    return env;
+}
+
+db::RowSet *OpenListRows()
+{
+    auto *list = Dm ? qobject_cast<TfrmListdata *>(Dm->ListForm.data()) : nullptr;
+    return list ? &list->list().rows() : nullptr;
+}
+
 TCustomerEditorService::TCustomerEditorService(
     std::function<TEditdataEnv()> env, std::function<db::RowSet *()> listRows)
     : m_env(std::move(env))
-    , m_listRows(std::move(listRows))
+    , m_listRows(listRows ? std::move(listRows) : std::function<db::RowSet *()>(&OpenListRows))
 {
 }
 

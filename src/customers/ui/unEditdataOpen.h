@@ -7,15 +7,24 @@
 #include "unCustomerList.h"
 #include "unEditdata.h"
 
+#include "unSessionUser.h"
+#include "unUserInfo.h"
+
 #include <QPointer>
 
 #include <functional>
+
+// The form's settings and rights from the logged-in user's records.
+TEditdataEnv EditdataEnvFrom(const TDbContext &ctx, const TUserInfo &info, const TSessionUser &user);
+// The open list's row set (Dm->ListForm), null while no list is open.
+db::RowSet *OpenListRows();
 
 class TCustomerEditorService : public ICustomerRecordEditor, public ICustomerEditor
 {
 public:
     // `env` is read at each opening (settings and rights of the moment);
-    // `listRows` answers the open list's row set, null while no list is open.
+    // `listRows` answers the open list's row set, null while no list is open
+    // (OpenListRows when not given).
     TCustomerEditorService(std::function<TEditdataEnv()> env, std::function<db::RowSet *()> listRows);
 
     // The modal run of a made form (exec by default; tests look and close).

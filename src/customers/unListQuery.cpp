@@ -141,7 +141,9 @@ TListStatement TListQuery::build(const std::optional<SqlCondition> &condition,
     if (!m_order.isEmpty()) {
         sql += m_order;
         if (options.sortAddOid) {
-            sql += QStringLiteral(", OID");
+            // The key follows the direction of the order, so one index serves both.
+            sql += m_order.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive) ? QStringLiteral(", OID DESC")
+                                                                                 : QStringLiteral(", OID");
         }
     }
     return { sql.trimmed(), where.params };

@@ -10,6 +10,7 @@
 #include "unWorkFormHost.h"
 #include "unIniFile.h"
 #include "unSubfunction.h"
+#include "unSwBaseInfo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -557,4 +558,24 @@ void RegisterCustomerListForm(std::function<TListFormEnv()> env)
     TWorkFormFactory factory;
     factory.create = [env](QWidget *parent) -> QWidget * { return new TfrmListdata(env(), parent); };
     RegisterWorkForm(workform::kList, factory);
+}
+
+TListFormEnv ListFormEnvFromDm(TDm &dm)
+{
+    TListFormEnv env;
+    env.ctx = dm.dbContext();
+    env.userInfo = dm.UserInfo;
+    env.hiddenShow = dm.SessionUser.hiddenShow;
+    env.canExport = CanDownloadExcel(dm.SessionUser);
+    env.isAdmin = dm.SessionUser.isAdmin;
+    env.clientserverMode = dm.DbPathInfo.clientserver_mode;
+    env.settings = dm.context();
+    const TIniFile ini(UserInfoIniPath(dm.context()));
+    env.look = ReadGridLook(ini);
+    env.photoFolder = dm.DbPathInfo.photo_path;
+    env.noPhotoFile = SwPicturePath(dm.SwBaseInfo, dm.SwBaseInfo.pic_no_photo, dm.context());
+    if (frmAddrmain) {
+        env.screenWidth = frmAddrmain->width();
+    }
+    return env;
 }

@@ -175,3 +175,8 @@ private:
 // Registers the list as work form 0 of the main window; `env` is asked each
 // time the list opens.
 void RegisterCustomerListForm(std::function<TListFormEnv()> env);
+
+class TDm;
+// The list's environment from the data module: connection and user, the
+// settings records, the grid look of address.ini, the photo folders.
+TListFormEnv ListFormEnvFromDm(TDm &dm);

@@ -10,9 +10,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -119,6 +121,9 @@ TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidge
     applyRights();
     updateButtons();
     placeForm();
+    if (m_env.topShow) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
 }
 
 TfrmEditdata::~TfrmEditdata()
@@ -153,6 +158,8 @@ void TfrmEditdata::buildCommands()
     auto add = [&](const char *name, const QString &text) {
         auto *b = new QPushButton(text);
         b->setObjectName(QLatin1String(name));
+        // Enter moves between the fields; it never presses a button.
+        b->setAutoDefault(false);
         m_buttons[QLatin1String(name)] = b;
         h->addWidget(b);
         return b;
@@ -376,6 +383,19 @@ void TfrmEditdata::bcmdCloseClick()
     }
 }
 
+void TfrmEditdata::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (field(QStringLiteral("NAMECODE")) && focusWidget() == field(QStringLiteral("NAMECODE"))) {
+            field(QStringLiteral("NAME"))->setFocus();
+        } else if (!qobject_cast<QPlainTextEdit *>(focusWidget())) {
+            focusNextChild();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TfrmEditdata::reject()
 {
     // Esc cancels a pending edit; only an idle form closes.
@@ -398,9 +418,6 @@ void TfrmEditdata::closeEvent(QCloseEvent *event)
 void TfrmEditdata::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_env.topShow) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    }
     m_binder->refresh();
     dbtJuminmask->setText(
         m_session->rules().JuminMask(m_session->rows().fieldText(QStringLiteral("JUMINNO"))));

@@ -2,6 +2,7 @@
 #include "dbRowSetBinder.h"
 #include "unEditdata.h"
 
+#include "unDateFunctions.h"
 #include "unFormHelpers.h"
 #include "unSubfunction.h"
 
@@ -224,6 +225,18 @@ QWidget *TfrmEditdata::buildDataPage()
     put(S("EXT1"), addEdit(S("EXT1"), 19), 0);
     put(S("EXT2"), addEdit(S("EXT2"), 19), 1);
 
+    // Leaving a date field writes it in its normal form.
+    for (const char *column : { "BIRTHDAY", "MARRYDAY", "EXT1", "EXT2" }) {
+        auto *edit = qobject_cast<QLineEdit *>(m_fields[S(column)]);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, column] {
+            db::RowSet &rows = m_session->rows();
+            const QString normal = NormalizeDateText(edit->text());
+            if (rows.isEditing() && normal != edit->text() && !normal.isEmpty()) {
+                rows.setField(S(column), normal);
+                edit->setText(normal);
+            }
+        });
+    }
     auto *memo = new QPlainTextEdit;
     memo->setObjectName(QStringLiteral("dbmMemo"));
     memo->setMinimumHeight(50);

@@ -207,6 +207,22 @@ TEST_F(ListFormDb, ListsMarksSearchesAndOpensTheCaller)
     form.indexTabs()->setCurrentIndex(4);
     EXPECT_EQ(form.list().rows().rowCount(), 1);
 
+    // Enter in the name input runs the quick search.
+    auto *edName = form.findChild<QLineEdit *>(QStringLiteral("edName"));
+    ASSERT_NE(edName, nullptr);
+    edName->setText(QStringLiteral("햏"));
+    QMetaObject::invokeMethod(edName, "returnPressed");
+    EXPECT_EQ(form.list().rows().rowCount(), 1);
+    EXPECT_EQ(form.indexTabs()->currentIndex(), kTabSearch);
+
+    // A click on the mark column's title marks every row of the condition.
+    const int selec = form.list().rows().columnIndex(QStringLiteral("SELEC"));
+    Q_EMIT form.grid()->horizontalHeader()->sectionClicked(selec);
+    EXPECT_EQ(scratch.db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" }).toInt(), 1);
+    EXPECT_EQ(form.list().rows().headerData(selec, Qt::Horizontal).toString(), QStringLiteral("■"));
+    Q_EMIT form.grid()->horizontalHeader()->sectionClicked(selec);
+    EXPECT_EQ(scratch.db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" }).toInt(), 0);
+
     // A phone search with two holders opens the editor on the first.
     form.SeekByPhone(QStringLiteral("01022223333"));
     EXPECT_EQ(editor.edits, 1);

@@ -278,7 +278,7 @@ void TfrmListdata::onSeekInputDone(QWidget *input)
     if (cbAlone->isChecked()) {
         RunQuickSearch();
     } else {
-        input->nextInFocusChain()->setFocus();
+        input->nextInFocusChain()->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -300,11 +300,17 @@ bool TfrmListdata::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         QWidget *w = qobject_cast<QWidget *>(watched);
-        if (w && qobject_cast<QComboBox *>(w->parentWidget())) {
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit()) {
+            w = nullptr; // its line edit reports the entry
+        } else if (w && qobject_cast<QComboBox *>(w->parentWidget())) {
             w = w->parentWidget();
         }
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (w && reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason) {
+        // Only the user's own move into an input counts, not a window or
+        // pop-up giving the focus back.
+        const bool entered = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+            || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        if (w && entered) {
             onSeekInputEntered(w);
         }
     }
@@ -515,6 +521,10 @@ void TfrmListdata::closeEvent(QCloseEvent *event)
 
 void TfrmListdata::SeekByPhone(const QString &number)
 {
+    if (m_env.editor && m_env.editor->isOpen()) {
+        inform(text(kMsgEditorOpen));
+        return;
+    }
     ClearQuickSearch();
     const TCustomerList::CallAction a = m_list->SeekByPhone(number);
     edTel->setText(FormatPhone(number, m_list->settings().search.telAutoform).trimmed());

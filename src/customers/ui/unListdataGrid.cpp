@@ -224,7 +224,7 @@ void TfrmListdata::onTitleClicked(int section)
 
 void TfrmListdata::onCellPressed(const QModelIndex &index)
 {
-    if (!index.isValid() || m_list->rows().isEmpty()) {
+    if (!index.isValid() || m_list->rows().isEmpty() || !(QApplication::mouseButtons() & Qt::LeftButton)) {
         return;
     }
     if (GridFieldName(m_grid, index.column()) == QLatin1String("SELEC")) {

@@ -230,6 +230,9 @@ void TfrmEditdata::applyRights()
     const bool write = m_session->mayWrite();
     m_binder->setReadOnly(!write);
     m_fields[QStringLiteral("DDNAME")]->setEnabled(write && m_env.mayChangeManager);
+    for (auto &[column, pick] : m_pickers) {
+        pick->setEnabled(write);
+    }
 }
 
 void TfrmEditdata::updateButtons()

@@ -101,6 +101,8 @@ private:
     void applyRights();
     void updateButtons();
     void marriedChanged();
+    void pickDate(const QString &column, bool withTime);
+    void fillConcern2();
     void loadGridPage(TEditPage page);
     void onPageChanging(int newIndex);
     void say(const QString &text);
@@ -118,6 +120,7 @@ private:
     std::map<TEditPage, std::unique_ptr<db::CursorTableModel>> m_models;
     std::map<QString, QWidget *> m_fields;
     std::map<QString, QLabel *> m_captions;
+    std::map<QString, QWidget *> m_pickers;
     std::map<QString, QPushButton *> m_buttons;
     QLabel *labConcerns = nullptr;
     QLabel *labPhoto = nullptr;

@@ -4,6 +4,7 @@
 
 #include "unDateFunctions.h"
 #include "unFormHelpers.h"
+#include "unGetdate.h"
 #include "unSubfunction.h"
 
 #include <QCheckBox>
@@ -222,8 +223,15 @@ QWidget *TfrmEditdata::buildDataPage()
     ++row;
     put(S("EXTSTR5"), addCombo(S("EXTSTR5")), 0);
     ++row;
-    put(S("EXT1"), addEdit(S("EXT1"), 19), 0);
-    put(S("EXT2"), addEdit(S("EXT2"), 19), 1);
+    auto boxed = [](QWidget *w) {
+        auto *box = new QWidget;
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w, 1);
+        return box;
+    };
+    put(S("EXT1"), boxed(addEdit(S("EXT1"), 19)), 0);
+    put(S("EXT2"), boxed(addEdit(S("EXT2"), 19)), 1);
 
     // Leaving a date field writes it in its normal form.
     for (const char *column : { "BIRTHDAY", "MARRYDAY", "EXT1", "EXT2" }) {
@@ -237,6 +245,29 @@ QWidget *TfrmEditdata::buildDataPage()
             }
         });
     }
+    // The date pickers store only a confirmed choice.
+    for (const auto &[column, withTime] : { std::pair { "BIRTHDAY", false }, std::pair { "MARRYDAY", false },
+             std::pair { "EXT1", true }, std::pair { "EXT2", true } }) {
+        QWidget *edit = m_fields[S(column)];
+        auto *pick = new QToolButton;
+        pick->setObjectName(QStringLiteral("sb") + S(column).toLower());
+        pick->setText(QStringLiteral("…"));
+        edit->parentWidget()->layout()->addWidget(pick);
+        m_pickers[S(column)] = pick;
+        connect(pick, &QToolButton::clicked, this,
+            [this, column = S(column), withTime = withTime] { pickDate(column, withTime); });
+    }
+    connect(qobject_cast<QComboBox *>(m_fields[S("CONCERN1")]), &QComboBox::currentTextChanged, this,
+        [this] { fillConcern2(); });
+    // Leaving the fax field of a stored row writes the number formatted.
+    connect(qobject_cast<QLineEdit *>(m_fields[S("FAX2")]), &QLineEdit::editingFinished, this, [this] {
+        db::RowSet &rows = m_session->rows();
+        if (rows.state() == db::RowSet::State::Edit) {
+            rows.setField(
+                S("FAX2"), FormatPhone(rows.fieldText(S("FAX2")).trimmed(), m_env.settings.telAutoform));
+            m_binder->refresh();
+        }
+    });
     auto *memo = new QPlainTextEdit;
     memo->setObjectName(QStringLiteral("dbmMemo"));
     memo->setMinimumHeight(50);
@@ -308,6 +339,49 @@ void TfrmEditdata::fillLists()
     m_binder->refresh();
 }
 
+void TfrmEditdata::pickDate(const QString &column, bool withTime)
+{
+    db::RowSet &rows = m_session->rows();
+    if (!m_session->mayWrite()) {
+        return;
+    }
+    QString picked;
+    const QString current = rows.fieldText(column).trimmed();
+    const int ok = withTime ? PickDateTime(this, current, picked) : PickDate(this, current, picked);
+    if (ok != 1) {
+        return;
+    }
+    if (!rows.isEditing() && !(rows.isEmpty() ? rows.append() : rows.edit())) {
+        return;
+    }
+    rows.setField(column, picked);
+    m_binder->refresh();
+}
+
+void TfrmEditdata::fillConcern2()
+{
+    auto *box = qobject_cast<QComboBox *>(m_fields[S("CONCERN2")]);
+    const QString relation = qobject_cast<QComboBox *>(m_fields[S("CONCERN1")])->currentText().trimmed();
+    QStringList items;
+    SqlCondition where;
+    if (!relation.isEmpty()) {
+        where.text = QStringLiteral("CONCERN1 = ?");
+        where.params = { relation };
+    }
+    try {
+        FillListFromQuery(m_env.ctx, QStringLiteral("SELECT DISTINCT CONCERN2 FROM CONCERN2"), where,
+            QStringLiteral("ORDER BY CONCERN2"), false, QString(), items, S("CONCERN2"));
+    } catch (const db::Error &e) {
+        qCInfo(lcEditdataPage) << "sub-categories not read:" << e.message();
+    }
+    const QString current = box->currentText();
+    box->blockSignals(true);
+    box->clear();
+    box->addItems(items);
+    box->setEditText(current);
+    box->blockSignals(false);
+}
+
 void TfrmEditdata::marriedChanged()
 {
     const bool married = dcbMarrychk->isChecked();
@@ -317,6 +391,9 @@ void TfrmEditdata::marriedChanged()
     const bool writable = m_session->mayWrite();
     m_fields[S("MARRYDAY")]->setEnabled(married);
     m_fields[S("MARRDCHK")]->setEnabled(married && writable);
+    if (auto it = m_pickers.find(S("MARRYDAY")); it != m_pickers.end()) {
+        it->second->setEnabled(married && writable);
+    }
 }
 
 void TfrmEditdata::labJuminnoClick()

@@ -91,7 +91,8 @@ constexpr int kScreen = 100;
 
 // The product's listing (statement, open, first block) beside the bare fetch
 // of the same statement's first block.
-void compare(const QString &what, TCustomerList &list, const std::function<void(int)> &run, double bound, int runs = 7)
+void compare(
+    const QString &what, TCustomerList &list, const std::function<void(int)> &run, double bound, int runs = 7)
 {
     run(0); // warm: the statement the bare query repeats
     const TListStatement st = list.lastStatement();
@@ -119,7 +120,8 @@ void measure(const BenchData &data, const QString &label)
     list.rows().setBlockSize(kScreen);
 
     const long rssBefore = residentKb("VmRSS:");
-    compare(QStringLiteral("list opens, first screen"), list, [&](int) { list.RunQuery(SqlCondition {}); }, 2.0);
+    compare(
+        QStringLiteral("list opens, first screen"), list, [&](int) { list.RunQuery(SqlCondition {}); }, 2.0);
 
     // The window: opening and painting the first screen.
     QTemporaryDir root;
@@ -146,19 +148,23 @@ void measure(const BenchData &data, const QString &label)
     for (int screen = 0; screen < 10 && list.rows().canFetchMore(); ++screen) {
         list.rows().fetchMore();
     }
-    out << QStringLiteral("  ten screens scrolled: %1 rows fetched in %2 ms; resident %3 MB before, %4 MB now, peak %5 MB\n")
+    out << QStringLiteral(
+        "  ten screens scrolled: %1 rows fetched in %2 ms; resident %3 MB before, %4 MB now, peak %5 MB\n")
                .arg(list.rows().rowCount())
                .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1)
                .arg(rssBefore / 1024.0, 0, 'f', 1)
                .arg(residentKb("VmRSS:") / 1024.0, 0, 'f', 1)
                .arg(residentKb("VmHWM:") / 1024.0, 0, 'f', 1);
 
-    compare(QStringLiteral("index tab ㄴ (name range)"), list,
+    compare(
+        QStringLiteral("index tab ㄴ (name range)"), list,
         [&](int) { list.SelectIndexTab(3, QStringLiteral("NAME")); }, 2.0);
-    compare(QStringLiteral("index tab K (name prefix)"), list,
+    compare(
+        QStringLiteral("index tab K (name prefix)"), list,
         [&](int) { list.SelectIndexTab(16 + ('K' - 'A'), QStringLiteral("NAME")); }, 2.0);
     const QString phone = BenchPhone(data.customers / 2);
-    compare(QStringLiteral("quick search by phone"), list,
+    compare(
+        QStringLiteral("quick search by phone"), list,
         [&](int) {
             TQuickSearchInput in;
             in.tel = phone;
@@ -168,7 +174,8 @@ void measure(const BenchData &data, const QString &label)
     TSeekInput seek;
     seek.name = BenchName(data.customers / 3).right(2);
     TSeekResult found = BuildSeekCondition(seek, {});
-    compare(QStringLiteral("detailed search, NAME LIKE"), list,
+    compare(
+        QStringLiteral("detailed search, NAME LIKE"), list,
         [&](int) { list.RunQuery(found.where, std::nullopt, 0, true); }, 1.5, 3);
     s_bare.reset();
     dbh.detach();
@@ -195,10 +202,11 @@ int main(int argc, char **argv)
         }
     }
     QDir().mkpath(folder);
-    const QString pwFile = qEnvironmentVariable("VUDOVOR_FB_SERVER_PASSWORD_FILE",
-        QDir::homePath() + QStringLiteral("/.cache/vudovor/fbserver.pw"));
+    const QString pwFile = qEnvironmentVariable(
+        "VUDOVOR_FB_SERVER_PASSWORD_FILE", QDir::homePath() + QStringLiteral("/.cache/vudovor/fbserver.pw"));
     QFile pw(pwFile);
-    const QString serverPassword = pw.open(QIODevice::ReadOnly) ? QString::fromLatin1(pw.readAll()).trimmed() : QString();
+    const QString serverPassword
+        = pw.open(QIODevice::ReadOnly) ? QString::fromLatin1(pw.readAll()).trimmed() : QString();
     const QString serverData = qEnvironmentVariable(
         "VUDOVOR_FB_SERVER_DATA", QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
     for (const QString &size : sizes) {

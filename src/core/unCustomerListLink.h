@@ -32,25 +32,25 @@ struct TListCaller {
 struct TNewCustomerCarry {
     // The call link, always cleared together.
     QString addroid; // 42
-    QString telno;   // 42
+    QString telno; // 42
     // The copy-as-new buffer.
     QString concern1; // 62
     QString concern2; // 82
-    QString hpage;    // 122
-    QString office;   // 82
-    QString branch;   // 42
-    QString duty;     // 42
-    QString add21;    // 122
-    QString add22;    // 122
-    QString zip2;     // 12
-    QString tel2;     // 16
-    QString tel3;     // 16
-    QString tel301;   // 12
-    QString fax2;     // 16
-    QString upmoo;    // 162
-    QString prn_adr;  // 12
+    QString hpage; // 122
+    QString office; // 82
+    QString branch; // 42
+    QString duty; // 42
+    QString add21; // 122
+    QString add22; // 122
+    QString zip2; // 12
+    QString tel2; // 16
+    QString tel3; // 16
+    QString tel301; // 12
+    QString fax2; // 16
+    QString upmoo; // 162
+    QString prn_adr; // 12
     QString jonching; // 12
-    QString seekstr;  // 122
+    QString seekstr; // 122
 
     void clearCallLink();
     // Sets the call link: the number trimmed and the new row's key.
@@ -65,7 +65,8 @@ struct TNewCustomerCarry {
     void setCopyField(const QString &column, const QString &text);
 };
 
-class ICustomerListLink {
+class ICustomerListLink
+{
 public:
     virtual ~ICustomerListLink() = default;
     // The main window's phone search: lists the customers with that number

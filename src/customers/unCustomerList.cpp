@@ -55,8 +55,8 @@ bool TListRowSet::setData(const QModelIndex &index, const QVariant &value, int r
 
 bool TListRowSet::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || isMaskColumn(section)
-        || section < 0 || section >= columnCount()) {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole)
+        || isMaskColumn(section) || section < 0 || section >= columnCount()) {
         return false;
     }
     setColumnTitle(columnName(section), value.toString());
@@ -105,7 +105,8 @@ void TCustomerList::installHooks()
                 rows.fieldText(QStringLiteral("OFFICE")), rows.fieldText(QStringLiteral("CONCERN1")),
                 rows.fieldText(QStringLiteral("CONCERN2")),
                 { rows.fieldText(QStringLiteral("HPHONE")), rows.fieldText(QStringLiteral("TEL1")),
-                    rows.fieldText(QStringLiteral("TEL2")), rows.fieldText(QStringLiteral("TEL3")), QString() });
+                    rows.fieldText(QStringLiteral("TEL2")), rows.fieldText(QStringLiteral("TEL3")),
+                    QString() });
         }
         afterWrite();
     };
@@ -127,7 +128,8 @@ void TCustomerList::onNewRecord(db::RowSet &rows)
     rows.setField(QStringLiteral("DDID"), own ? m_settings.userDdid : QString());
     rows.setField(QStringLiteral("DDNAME"), own ? m_ctx.user.name : QString());
     rows.setField(QStringLiteral("SOSOCK"), own ? m_ctx.user.team : QString());
-    for (const char *column : { "PICTURE", "EXTSTR1", "EXTSTR2", "EXTSTR3", "EXTSTR4", "EXTSTR5", "EXT1", "EXT2" }) {
+    for (const char *column :
+        { "PICTURE", "EXTSTR1", "EXTSTR2", "EXTSTR3", "EXTSTR4", "EXTSTR5", "EXT1", "EXT2" }) {
         rows.setField(QLatin1String(column), QString());
     }
     rows.setField(QStringLiteral("EXT1M"), 0);
@@ -160,8 +162,8 @@ void TCustomerList::afterWrite()
     }
 }
 
-bool TCustomerList::RunQuery(
-    const std::optional<SqlCondition> &condition, const std::optional<QString> &order, int limit, bool applyFilter)
+bool TCustomerList::RunQuery(const std::optional<SqlCondition> &condition,
+    const std::optional<QString> &order, int limit, bool applyFilter)
 {
     if (condition) {
         m_tab = kTabSearch;
@@ -198,8 +200,9 @@ int TCustomerList::recordCount()
     }
     try {
         const SqlCondition &where = m_query.listedCondition();
-        qint64 n = m_ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR") + where.whereClause(),
-                               where.params)
+        qint64 n = m_ctx.db
+                       .selectValue(
+                           QStringLiteral("SELECT COUNT(*) FROM ADDR") + where.whereClause(), where.params)
                        .toLongLong();
         if (m_query.effectiveLimit() > 0) {
             n = std::min<qint64>(n, m_query.effectiveLimit());
@@ -329,8 +332,9 @@ TListStatement TCustomerList::CashStatement(const QString &oid)
 
 TListStatement TCustomerList::CallStatement(const QString &oid)
 {
-    return { QStringLiteral("SELECT OID, USERID, OFFICEID, SUBAL, NAME, GUBUN, STATE, OFFICE, DOC, TELNO, ADDROID, "
-                            "CIDOID, CSTIME FROM CTI WHERE ADDROID = ? ORDER BY CSTIME"),
+    return { QStringLiteral(
+                 "SELECT OID, USERID, OFFICEID, SUBAL, NAME, GUBUN, STATE, OFFICE, DOC, TELNO, ADDROID, "
+                 "CIDOID, CSTIME FROM CTI WHERE ADDROID = ? ORDER BY CSTIME"),
         { oid } };
 }
 
@@ -358,7 +362,8 @@ TCustomerList::CallAction TCustomerList::ShowCustomerByOid(const QString &oid)
 bool TCustomerList::appendNewRow()
 {
     if (!m_rows->isOpen()) {
-        RunQuery(SqlCondition { QStringLiteral("OID = ?"), { QStringLiteral("_NULL_") } }, std::nullopt, 0, true);
+        RunQuery(
+            SqlCondition { QStringLiteral("OID = ?"), { QStringLiteral("_NULL_") } }, std::nullopt, 0, true);
     }
     return m_rows->append();
 }
@@ -369,7 +374,8 @@ QString TCustomerList::nextUnknownName()
     return QStringLiteral("미확인_%1").arg(m_newCallers, 4, 10, QLatin1Char('0'));
 }
 
-TCustomerList::CallAction TCustomerList::NewCustomerFromCallInfo(const QString &callNumber, const TListCaller &caller)
+TCustomerList::CallAction TCustomerList::NewCustomerFromCallInfo(
+    const QString &callNumber, const TListCaller &caller)
 {
     if (!appendNewRow()) {
         return CallAction::None;
@@ -401,7 +407,8 @@ TCustomerList::CallAction TCustomerList::NewCustomerFromCall(const QString &call
     }
     m_rows->setField(QStringLiteral("NAME"), name);
     if (callNumber.size() >= 2) {
-        m_rows->setField(callNumber.startsWith(QLatin1String("01")) ? QStringLiteral("HPHONE") : QStringLiteral("TEL2"),
+        m_rows->setField(
+            callNumber.startsWith(QLatin1String("01")) ? QStringLiteral("HPHONE") : QStringLiteral("TEL2"),
             callNumber);
     }
     if (callNumber.trimmed().size() > 6) {

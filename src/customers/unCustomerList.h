@@ -34,14 +34,14 @@ public:
 
 // The list's settings (the user settings and rights of the logged-in user).
 struct TCustomerListSettings {
-    TListQueryOptions query;     // list_sort_mode, is_sort_add_oid (maxListTab is set by the list)
-    TSearchOptions search;       // seek_uppercase_alphabet, is_tel_autoform
-    bool askRecordCount = true;  // ask_recordcount
-    bool newRowsAtEnd = false;   // newdata_point is not 0
-    bool ddnameAutoadd = true;   // is_ddname_autoadd
-    bool hiddenShow = false;     // HIDDENSHOW: resident numbers unmasked
+    TListQueryOptions query; // list_sort_mode, is_sort_add_oid (maxListTab is set by the list)
+    TSearchOptions search; // seek_uppercase_alphabet, is_tel_autoform
+    bool askRecordCount = true; // ask_recordcount
+    bool newRowsAtEnd = false; // newdata_point is not 0
+    bool ddnameAutoadd = true; // is_ddname_autoadd
+    bool hiddenShow = false; // HIDDENSHOW: resident numbers unmasked
     QString maxListCaption = QString::fromUtf16(kAllRowsCaption); // list_starting_maxlist
-    QString userDdid;            // the logged-in user's id for DDID
+    QString userDdid; // the logged-in user's id for DDID
 };
 
 // The list's row set: ADDR with the calculated column JUMINMASK (selected as
@@ -63,7 +63,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     // Column titles (the sort mark) by the display role.
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
+    bool setHeaderData(
+        int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     bool m_hiddenShow = false;
@@ -73,8 +74,8 @@ class TCustomerList : public QObject
 {
     Q_OBJECT
 public:
-    TCustomerList(TDbContext ctx, TCustomerListSettings settings, TNewCustomerCarry &carry,
-        QObject *parent = nullptr);
+    TCustomerList(
+        TDbContext ctx, TCustomerListSettings settings, TNewCustomerCarry &carry, QObject *parent = nullptr);
     ~TCustomerList() override;
 
     TListRowSet &rows() { return *m_rows; }
@@ -142,10 +143,10 @@ public:
 
     // ---- calls from the telephony link -----------------------------------------
     enum class CallAction {
-        None,          // nothing more to do
-        EditorIsOpen,  // refused: the record editor is open (message shown by the form)
-        EditNow,       // the Edit command at once
-        EditLater,     // the edit timer
+        None, // nothing more to do
+        EditorIsOpen, // refused: the record editor is open (message shown by the form)
+        EditNow, // the Edit command at once
+        EditLater, // the edit timer
         OfferNewRecord // the number-not-registered prompt
     };
     CallAction SeekByPhone(const QString &number);
@@ -185,5 +186,6 @@ private:
 inline constexpr char16_t kMsgEditorOpen[]
     = u"현재 고객의 상세정보가 열려 있습니다. \n상세 화면을 종료 하신 후 다시 사용해 주세요 ! ";
 inline constexpr char16_t kMsgPartialListDelete[]
-    = u" 검색된 자료가 전체 자료 중 일부만 표시된 경우\n ( 즉 검색 탭에서 보여주기 자료 갯수가 선택된 경우)\n 일괄 삭제 메뉴를 "
+    = u" 검색된 자료가 전체 자료 중 일부만 표시된 경우\n ( 즉 검색 탭에서 보여주기 자료 갯수가 선택된 "
+      u"경우)\n 일괄 삭제 메뉴를 "
       u"사용 할 수 없습니다.\n\n [전체자료]를 선택 후 다시 사용해 주세요.";

@@ -13,8 +13,8 @@ QString fit(const QString &text, int chars)
 
 } // namespace
 
-TPickedCustomer TPickedCustomer::fromRow(
-    const QString &oid, const QString &office, const QString &name, const QString &ddname, const QString &sosock)
+TPickedCustomer TPickedCustomer::fromRow(const QString &oid, const QString &office, const QString &name,
+    const QString &ddname, const QString &sosock)
 {
     TPickedCustomer p;
     p.ok = true;

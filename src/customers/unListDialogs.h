@@ -25,7 +25,8 @@ struct TPickedCustomer {
 };
 
 inline constexpr char16_t kPickerInitialText[] = u"검색어 입력해 주세요";
-inline constexpr char16_t kMsgPickerNoColumn[] = u"검색 항목이 체크되지 않았습니다. \n회사명을 기준으로 검색합니다 !";
+inline constexpr char16_t kMsgPickerNoColumn[]
+    = u"검색 항목이 체크되지 않았습니다. \n회사명을 기준으로 검색합니다 !";
 
 struct TPickerSearch {
     QString text;

@@ -16,8 +16,7 @@ SqlCondition keyCondition(const QStringList &keys)
     return { QStringLiteral("OID IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params };
 }
 
-template <typename Write>
-TDbWriteResult inBatches(const QStringList &keys, Write write)
+template <typename Write> TDbWriteResult inBatches(const QStringList &keys, Write write)
 {
     TDbWriteResult total;
     for (qsizetype at = 0; at < keys.size(); at += kKeysPerStatement) {

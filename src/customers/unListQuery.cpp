@@ -142,8 +142,9 @@ TListStatement TListQuery::build(const std::optional<SqlCondition> &condition,
         sql += m_order;
         if (options.sortAddOid) {
             // The key follows the direction of the order, so one index serves both.
-            sql += m_order.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive) ? QStringLiteral(", OID DESC")
-                                                                                 : QStringLiteral(", OID");
+            sql += m_order.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)
+                ? QStringLiteral(", OID DESC")
+                : QStringLiteral(", OID");
         }
     }
     return { sql.trimmed(), where.params };
@@ -162,7 +163,8 @@ SqlCondition QuickSearchCondition(const TQuickSearchInput &in, const TSearchOpti
             addTest(out, QStringLiteral("(UPPER(NAME) LIKE ? OR UPPER(OFFICE) LIKE ?)"),
                 repeated(ContainsPattern(in.name.toUpper()), 2));
         } else {
-            addTest(out, QStringLiteral("(NAME LIKE ? OR OFFICE LIKE ?)"), repeated(ContainsPattern(in.name), 2));
+            addTest(
+                out, QStringLiteral("(NAME LIKE ? OR OFFICE LIKE ?)"), repeated(ContainsPattern(in.name), 2));
         }
     }
     if (!in.namecode.isEmpty()) {
@@ -233,7 +235,8 @@ SqlCondition IndexTabCondition(int tab, const QString &field)
     const QString key = keys.at(tab);
     const QChar c = key.at(0);
     if (c >= QLatin1Char('(') && c <= QLatin1Char('Z')) {
-        return { QStringLiteral("(%1 STARTING WITH ? OR %1 STARTING WITH ?)").arg(field), { key.toLower(), key } };
+        return { QStringLiteral("(%1 STARTING WITH ? OR %1 STARTING WITH ?)").arg(field),
+            { key.toLower(), key } };
     }
     const bool last = key == QString::fromUtf16(u"하");
     // The syllables of this consonant that only code page 949 has: from the

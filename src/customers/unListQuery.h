@@ -29,7 +29,7 @@ struct TListStatement {
 
 // The settings RunQuery reads.
 struct TListQueryOptions {
-    int listSortMode = 1;   // list_sort_mode: 1 orders by name when nothing else is chosen
+    int listSortMode = 1; // list_sort_mode: 1 orders by name when nothing else is chosen
     bool sortAddOid = false; // is_sort_add_oid: ", oid" after a non-empty order
     // The caption of the second index tab while that tab is selected; empty
     // when another tab is selected. A row count limits the listing.
@@ -75,19 +75,19 @@ private:
 // ---- quick search ----------------------------------------------------------
 
 struct TQuickSearchInput {
-    QString name;     // edName: NAME or OFFICE
+    QString name; // edName: NAME or OFFICE
     QString namecode; // edNamecode: IPIN or NAMECODE, upper case
-    QString user;     // cbUser: DDNAME
-    QString sosock;   // cbSosock: SOSOCK
+    QString user; // cbUser: DDNAME
+    QString sosock; // cbSosock: SOSOCK
     QString concern1; // cbConcern1: CONCERN1 or CONCERNS (trimmed)
     QString concern2; // cbConcern2: CONCERN2
-    QString tel;      // edTel: one of the five telephone columns
-    QString seekstr;  // edSeekstr: SEEKSTR, upper case
+    QString tel; // edTel: one of the five telephone columns
+    QString seekstr; // edSeekstr: SEEKSTR, upper case
 };
 
 struct TSearchOptions {
     bool upperAlphabet = false; // seek_uppercase_alphabet
-    int telAutoform = 1;        // is_tel_autoform
+    int telAutoform = 1; // is_tel_autoform
 };
 
 // "%text%" for a LIKE; typed '%' and '_' keep their wildcard meaning.

@@ -1,9 +1,9 @@
 #include "unSeekCondition.h"
 
+#include "sunDate_.h"
 #include "unDateFunctions.h"
 #include "unListQuery.h"
 #include "unSubfunction.h"
-#include "sunDate_.h"
 
 #include <QDate>
 
@@ -88,7 +88,8 @@ SqlCondition half(const QString &flagColumn, const QString &dateColumn, const QS
     }
     const QString md = QStringLiteral("SUBSTRING(%1 FROM 6 FOR 5)").arg(dateColumn);
     const QString join = from <= to ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
-    return { QStringLiteral("(%1 = ? AND (%2 >= ?%3%2 <= ?))").arg(flagColumn, md, join), { flag, from, to } };
+    return { QStringLiteral("(%1 = ? AND (%2 >= ?%3%2 <= ?))").arg(flagColumn, md, join),
+        { flag, from, to } };
 }
 
 // Validates, orders and adds one anniversary pair. False with the message
@@ -138,8 +139,8 @@ SqlCondition AnniversaryCondition(
     QString endText = end;
     SunDate().SolarToLunar(startText, &ls);
     SunDate().SolarToLunar(endText, &le);
-    const SqlCondition lunar = half(flagColumn, dateColumn, QStringLiteral("-"), ls.isEmpty() ? QString() : monthDay(ls),
-        le.isEmpty() ? QString() : monthDay(le), wholeYear);
+    const SqlCondition lunar = half(flagColumn, dateColumn, QStringLiteral("-"),
+        ls.isEmpty() ? QString() : monthDay(ls), le.isEmpty() ? QString() : monthDay(le), wholeYear);
     return { QStringLiteral("(") + solar.text + QStringLiteral(" OR ") + lunar.text + QStringLiteral(")"),
         solar.params + lunar.params };
 }
@@ -162,7 +163,8 @@ SqlCondition GroupsCondition(const QString &field, const QStringList &names, QSt
         if (text.size() >= 600) {
             break;
         }
-        text += (text.isEmpty() ? QStringLiteral(" ( ") : QStringLiteral(" OR ")) + field + QStringLiteral(" LIKE ?");
+        text += (text.isEmpty() ? QStringLiteral(" ( ") : QStringLiteral(" OR ")) + field
+            + QStringLiteral(" LIKE ?");
         out.params << ContainsPattern(name);
         used << name;
     }

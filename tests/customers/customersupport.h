@@ -18,8 +18,9 @@ inline QStringList ParamTexts(const QVariantList &params)
 {
     QStringList out;
     for (const QVariant &v : params) {
-        out << (v.typeId() == QMetaType::QByteArray ? QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex())
-                                                    : v.toString());
+        out << (v.typeId() == QMetaType::QByteArray
+                ? QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex())
+                : v.toString());
     }
     return out;
 }
@@ -96,12 +97,12 @@ private:
     QString m_reason;
 };
 
-#define SKIP_WITHOUT_DB(scratch)                                                                            \
-    do {                                                                                                    \
-        if (!(scratch).ok()) {                                                                              \
-            if ((scratch).mustWork()) {                                                                     \
-                FAIL() << "no scratch database: " << (scratch).reason().toStdString();                     \
-            }                                                                                               \
-            GTEST_SKIP() << (scratch).reason().toStdString();                                               \
-        }                                                                                                   \
+#define SKIP_WITHOUT_DB(scratch)                                                                             \
+    do {                                                                                                     \
+        if (!(scratch).ok()) {                                                                               \
+            if ((scratch).mustWork()) {                                                                      \
+                FAIL() << "no scratch database: " << (scratch).reason().toStdString();                       \
+            }                                                                                                \
+            GTEST_SKIP() << (scratch).reason().toStdString();                                                \
+        }                                                                                                    \
     } while (0)

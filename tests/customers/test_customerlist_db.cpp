@@ -48,10 +48,7 @@ protected:
         m_db->addCustomer(QStringLiteral("c4"), QStringLiteral("이순신"), { { "FAX2", "02- 555-1234" } });
         m_db->addCustomer(QStringLiteral("c5"), QStringLiteral("가나"), {});
     }
-    bool ready()
-    {
-        return m_db->ok();
-    }
+    bool ready() { return m_db->ok(); }
     std::unique_ptr<TCustomerList> makeList(const TOwnerScope &user = admin())
     {
         TDbContext ctx { m_db->db(), user, true };
@@ -69,7 +66,9 @@ protected:
     }
     int markedInDb()
     {
-        return m_db->db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" }).toInt();
+        return m_db->db()
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" })
+            .toInt();
     }
 
     std::unique_ptr<TCustomerDb> m_db;
@@ -197,7 +196,8 @@ TEST_P(CustomerListDb, NewCustomersFromCalls)
     TListCaller caller;
     caller.NAME = QStringLiteral("미확인");
     caller.HPHONE = QStringLiteral("010-9876-5432");
-    EXPECT_EQ(list->NewCustomerFromCallInfo(QStringLiteral("01098765432"), caller), TCustomerList::CallAction::EditLater);
+    EXPECT_EQ(list->NewCustomerFromCallInfo(QStringLiteral("01098765432"), caller),
+        TCustomerList::CallAction::EditLater);
     EXPECT_EQ(list->rows().fieldText(QStringLiteral("NAME")), QStringLiteral("01098765432"));
     EXPECT_EQ(list->rows().fieldText(QStringLiteral("HPHONE")), QStringLiteral("010-9876-5432"));
     EXPECT_EQ(list->rows().fieldText(QStringLiteral("TEL2")), QString());

@@ -16,7 +16,8 @@ class IndexTabsDb : public ::testing::TestWithParam<FbTarget>
 QStringList namesUnder(db::Database &db, int tab, const QString &field = QStringLiteral("NAME"))
 {
     const SqlCondition c = IndexTabCondition(tab, field);
-    db::Cursor cur = db.select(QStringLiteral("SELECT NAME FROM ADDR") + c.whereClause() + QStringLiteral("ORDER BY NAME"),
+    db::Cursor cur = db.select(
+        QStringLiteral("SELECT NAME FROM ADDR") + c.whereClause() + QStringLiteral("ORDER BY NAME"),
         c.params);
     QStringList out;
     while (cur.next()) {

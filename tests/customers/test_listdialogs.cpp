@@ -14,7 +14,8 @@ TEST(Picker, StatementByTickedColumnsWithinTheFilter)
     TPickerSearch s { QStringLiteral("O'Neil"), true, true, true };
     TListStatement st = PickerStatement(s, team);
     EXPECT_EQ(st.sql,
-        QStringLiteral("SELECT * FROM ADDR WHERE ( ( (OFFICE LIKE ? OR NAME LIKE ?) ) AND ( SOSOCK = ? ) ) ORDER BY OFFICE"));
+        QStringLiteral("SELECT * FROM ADDR WHERE ( ( (OFFICE LIKE ? OR NAME LIKE ?) ) AND ( SOSOCK = ? ) ) "
+                       "ORDER BY OFFICE"));
     EXPECT_EQ(ParamTexts(st.params), (QStringList { "%O'Neil%", "%O'Neil%", "1팀" }));
 
     s = { QStringLiteral("똠"), false, true, false };

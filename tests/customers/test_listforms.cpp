@@ -11,9 +11,9 @@
 #include "unSeekdata.h"
 #include "unViewManinfo.h"
 
+#include "unWorkForms.h"
 #include <QApplication>
 #include <QComboBox>
-#include "unWorkForms.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,13 +72,16 @@ TEST(ListColors, TheRulesInTheirOrder)
     const TListCellColors blue { kColorBlack, kMultiSelectColor };
     EXPECT_EQ(r.colors("NAME", 1, "", true, false), blue);
     EXPECT_EQ(r.colors("SELEC", 1, "", true, false).back, r.buttonFace);
-    EXPECT_EQ(r.colors("NAME", 2, "", false, false), (TListCellColors { RgbColor(1, 2, 3), RgbColor(100, 100, 100) }));
+    EXPECT_EQ(r.colors("NAME", 2, "", false, false),
+        (TListCellColors { RgbColor(1, 2, 3), RgbColor(100, 100, 100) }));
     EXPECT_EQ(r.colors("NAME", 1, "", false, false).back, RgbColor(107, 107, 107));
     EXPECT_EQ(r.colors("BIRTHDAY", 1, "여", false, false).back, RgbColor(253, 221, 143));
     EXPECT_EQ(r.colors("BIRTHDAY", 1, "+", false, false).back, RgbColor(200, 242, 254));
-    EXPECT_EQ(r.colors("ADD11", 2, "", false, true), (TListCellColors { r.look.selectFColor, r.look.selectBColor }));
+    EXPECT_EQ(r.colors("ADD11", 2, "", false, true),
+        (TListCellColors { r.look.selectFColor, r.look.selectBColor }));
     // A resident number the user may not read: text and background alike, even when current.
-    EXPECT_EQ(r.colors("JUMINNO", 1, "", false, true), (TListCellColors { kMultiSelectColor, kMultiSelectColor }));
+    EXPECT_EQ(
+        r.colors("JUMINNO", 1, "", false, true), (TListCellColors { kMultiSelectColor, kMultiSelectColor }));
     r.hiddenShow = true;
     EXPECT_NE(r.colors("JUMINNO", 1, "", false, false).text, kMultiSelectColor);
 }
@@ -91,7 +94,8 @@ TEST(ListColors, DetailGrids)
     EXPECT_EQ(CashCellColors("INMONEY", "0", false).text, kColorWhite);
     EXPECT_EQ(CashCellColors("INMONEY", "1500", false).text, RgbColor(0, 0, 255));
     EXPECT_EQ(CashCellColors("OUTMONEY", "30000", false).text, RgbColor(255, 0, 0));
-    EXPECT_EQ(CashCellColors("OUTMONEY", "0", true), (TListCellColors { RgbColor(195, 234, 255), RgbColor(195, 234, 255) }));
+    EXPECT_EQ(CashCellColors("OUTMONEY", "0", true),
+        (TListCellColors { RgbColor(195, 234, 255), RgbColor(195, 234, 255) }));
     EXPECT_EQ(CallCellColors("SUBAL", "걸기", 1, false, false, 0).back, RgbColor(0, 217, 0));
     EXPECT_EQ(CallCellColors("GUBUN", "녹취", 1, false, false, 0).text, RgbColor(255, 0, 0));
     EXPECT_EQ(CallCellColors("DOC", "x", 2, false, false, RgbColor(1, 2, 3)).back, RgbColor(1, 2, 3));
@@ -199,7 +203,8 @@ TEST_F(ListFormDb, ListsMarksSearchesAndOpensTheCaller)
     ASSERT_FALSE(counts.isEmpty());
     EXPECT_EQ(counts.last(), QStringLiteral("검색결과 3 건"));
     // The grid shows the mark column first and the name second.
-    EXPECT_EQ(GridFieldName(form.grid(), form.grid()->horizontalHeader()->logicalIndex(0)), QStringLiteral("SELEC"));
+    EXPECT_EQ(GridFieldName(form.grid(), form.grid()->horizontalHeader()->logicalIndex(0)),
+        QStringLiteral("SELEC"));
 
     // Tab ㄴ: 나똠; "다햏" sorts after exactly "다" and belongs to ㄷ.
     form.indexTabs()->setCurrentIndex(3);
@@ -218,10 +223,16 @@ TEST_F(ListFormDb, ListsMarksSearchesAndOpensTheCaller)
     // A click on the mark column's title marks every row of the condition.
     const int selec = form.list().rows().columnIndex(QStringLiteral("SELEC"));
     Q_EMIT form.grid()->horizontalHeader()->sectionClicked(selec);
-    EXPECT_EQ(scratch.db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" }).toInt(), 1);
+    EXPECT_EQ(scratch.db()
+                  .selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" })
+                  .toInt(),
+        1);
     EXPECT_EQ(form.list().rows().headerData(selec, Qt::Horizontal).toString(), QStringLiteral("■"));
     Q_EMIT form.grid()->horizontalHeader()->sectionClicked(selec);
-    EXPECT_EQ(scratch.db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" }).toInt(), 0);
+    EXPECT_EQ(scratch.db()
+                  .selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE SELEC = ?"), { "☞" })
+                  .toInt(),
+        0);
 
     // A phone search with two holders opens the editor on the first.
     form.SeekByPhone(QStringLiteral("01022223333"));
@@ -251,7 +262,8 @@ TEST_F(ListFormDb, PickerFindsAQuotedCompanyAndCarriesIt)
     TCustomerDb scratch(FbTarget::Embedded, QStringLiteral("picker"));
     SKIP_WITHOUT_DB(scratch);
     const QString office = QString(19, QChar(u'똠')) + QStringLiteral("'s Co");
-    scratch.addCustomer(QStringLiteral("p1"), QStringLiteral("김햏"), { { "OFFICE", office }, { "DDNAME", "박" } });
+    scratch.addCustomer(
+        QStringLiteral("p1"), QStringLiteral("김햏"), { { "OFFICE", office }, { "DDNAME", "박" } });
     TfrmGetOfficename picker(TDbContext { scratch.db(), admin(), true });
     picker.inform = [](const QString &) {};
     picker.edSeek->setText(QStringLiteral("없는회사"));

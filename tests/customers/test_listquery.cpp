@@ -19,8 +19,8 @@ struct StatementCase {
     const char *label;
     int limit;
     const char *condition; // nullptr: none given
-    int filterMode;        // -1: no filter applied
-    const char *order;     // nullptr: none given
+    int filterMode; // -1: no filter applied
+    const char *order; // nullptr: none given
     TListQueryOptions options;
     const char *sql;
     QStringList params;
@@ -57,14 +57,14 @@ TListQueryOptions opts(int sortMode, bool addOid, const char *tab = "")
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ListStatement,
-    ::testing::Values(
-        StatementCase { "all rows, name order by setting", 0, nullptr, 0, nullptr, opts(1, false),
-            "SELECT * FROM ADDR ORDER BY NAME", {} },
+    ::testing::Values(StatementCase { "all rows, name order by setting", 0, nullptr, 0, nullptr,
+                          opts(1, false), "SELECT * FROM ADDR ORDER BY NAME", {} },
         StatementCase { "no order when the setting is off", 0, nullptr, 0, nullptr, opts(0, false),
             "SELECT * FROM ADDR", {} },
-        StatementCase { "limit, condition with a quote, own rows, given order, oid", 500,
-            "NAME LIKE ?", 1, "ORDER BY OFFICE DESC", opts(1, true),
-            "SELECT FIRST 500 * FROM ADDR WHERE ( ( NAME LIKE ? ) AND ( DDNAME = ? ) ) ORDER BY OFFICE DESC, OID DESC",
+        StatementCase { "limit, condition with a quote, own rows, given order, oid", 500, "NAME LIKE ?", 1,
+            "ORDER BY OFFICE DESC", opts(1, true),
+            "SELECT FIRST 500 * FROM ADDR WHERE ( ( NAME LIKE ? ) AND ( DDNAME = ? ) ) ORDER BY OFFICE DESC, "
+            "OID DESC",
             { "%O'Neil%", "김똠" } },
         StatementCase { "team filter without condition", 0, nullptr, 2, nullptr, opts(1, false),
             "SELECT * FROM ADDR WHERE ( SOSOCK = ? ) ORDER BY NAME", { "영업'1팀" } },
@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ListStatement,
             "SELECT * FROM ADDR WHERE ( OID = ? ) ORDER BY NAME", { "%O'Neil%" } },
         StatementCase { "second tab's row count limits", 0, nullptr, 0, nullptr, opts(1, false, "500"),
             "SELECT FIRST 500 * FROM ADDR ORDER BY NAME", {} },
-        StatementCase { "an explicit limit wins over the tab", 100, nullptr, 0, nullptr, opts(1, false, "500"),
-            "SELECT FIRST 100 * FROM ADDR ORDER BY NAME", {} },
+        StatementCase { "an explicit limit wins over the tab", 100, nullptr, 0, nullptr,
+            opts(1, false, "500"), "SELECT FIRST 100 * FROM ADDR ORDER BY NAME", {} },
         StatementCase { "a tab caption that is no number never enters the statement", 0, nullptr, 0, nullptr,
             opts(1, false, "1 * FROM RDB$DATABASE --"), "SELECT * FROM ADDR ORDER BY NAME", {} },
         StatementCase { "all-rows caption", 0, nullptr, 0, nullptr, opts(1, false, "전체자료"),
@@ -115,8 +115,8 @@ TEST(QuickSearch, JoinsTheFilledInputsInOrderWithBoundValues)
                        " AND UPPER(SEEKSTR) LIKE ?"));
     const QString tel = QStringLiteral("%010-1234-5678%");
     EXPECT_EQ(ParamTexts(c.params),
-        (QStringList { "%O'Neil%", "%O'Neil%", "%AB1%", "%AB1%", "김똠", "%친구%", "%친구%", tel, tel, tel, tel, tel,
-            "%VIP%" }));
+        (QStringList { "%O'Neil%", "%O'Neil%", "%AB1%", "%AB1%", "김똠", "%친구%", "%친구%", tel, tel, tel,
+            tel, tel, "%VIP%" }));
 }
 
 TEST(QuickSearch, UpperCaseModeComparesBothSidesUpper)
@@ -149,11 +149,13 @@ TEST(IndexTabs, ConditionsByTabKind)
     EXPECT_EQ(ParamTexts(letter.params), (QStringList { "a", "A" }));
     // ㄴ: 나 up to exactly 다, then the run of code-page-only syllables of ㄴ.
     const SqlCondition nieun = IndexTabCondition(3, QStringLiteral("NAME"));
-    EXPECT_TRUE(nieun.text.startsWith(QStringLiteral("((NAME >= ? AND NAME <= ?) OR (NAME >= ? AND NAME < ?)")));
+    EXPECT_TRUE(
+        nieun.text.startsWith(QStringLiteral("((NAME >= ? AND NAME <= ?) OR (NAME >= ? AND NAME < ?)")));
     EXPECT_EQ(nieun.params.at(0).toString(), QStringLiteral("나"));
     EXPECT_EQ(nieun.params.at(1).toString(), QStringLiteral("다"));
     // ㅎ: from 하 on.
-    EXPECT_TRUE(IndexTabCondition(15, QStringLiteral("NAME")).text.startsWith(QStringLiteral("(NAME >= ? OR")));
+    EXPECT_TRUE(
+        IndexTabCondition(15, QStringLiteral("NAME")).text.startsWith(QStringLiteral("(NAME >= ? OR")));
 }
 
 } // namespace

@@ -120,7 +120,8 @@ TEST(SeekCondition, BirthdayByMonthAndDayOverBothCalendars)
     ASSERT_TRUE(r.ok);
     const QString sub = md.arg(QStringLiteral("BIRTHDAY"));
     EXPECT_EQ(r.where.text,
-        QStringLiteral("((BIRTHCHK = ? AND (%1 >= ? AND %1 <= ?)) OR (BIRTHCHK = ? AND (%1 >= ? AND %1 <= ?)))")
+        QStringLiteral(
+            "((BIRTHCHK = ? AND (%1 >= ? AND %1 <= ?)) OR (BIRTHCHK = ? AND (%1 >= ? AND %1 <= ?)))")
             .arg(sub));
     // Lunar 2024-01-21 and 2024-04-03.
     EXPECT_EQ(ParamTexts(r.where.params), (QStringList { "+", "03-01", "05-10", "-", "01-21", "04-03" }));
@@ -133,7 +134,8 @@ TEST(SeekCondition, LunarRangeAcrossTheYearEndJoinsItsBoundsWithOr)
     const TSeekResult r = BuildSeekCondition(in, {});
     const QString sub = md.arg(QStringLiteral("BIRTHDAY"));
     EXPECT_EQ(r.where.text,
-        QStringLiteral("((BIRTHCHK = ? AND (%1 >= ? AND %1 <= ?)) OR (BIRTHCHK = ? AND (%1 >= ? OR %1 <= ?)))")
+        QStringLiteral(
+            "((BIRTHCHK = ? AND (%1 >= ? AND %1 <= ?)) OR (BIRTHCHK = ? AND (%1 >= ? OR %1 <= ?)))")
             .arg(sub));
     EXPECT_EQ(ParamTexts(r.where.params), (QStringList { "+", "01-20", "02-20", "-", "12-10", "01-11" }));
 }

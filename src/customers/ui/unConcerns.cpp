@@ -16,8 +16,8 @@ QString GroupsConditionText(const QString &field, const QStringList &names)
         if (text.size() >= 600) {
             break;
         }
-        text += (text.isEmpty() ? QStringLiteral(" ( ") : QStringLiteral(" OR ")) + field + QStringLiteral(" LIKE ")
-            + SqlLiteral(ContainsPattern(name));
+        text += (text.isEmpty() ? QStringLiteral(" ( ") : QStringLiteral(" OR ")) + field
+            + QStringLiteral(" LIKE ") + SqlLiteral(ContainsPattern(name));
     }
     return text.isEmpty() ? text : text + QStringLiteral(" ) ");
 }
@@ -39,7 +39,8 @@ TfrmConcerns::TfrmConcerns(TDbContext ctx, const TConcernsRequest &request, QWid
     } catch (const db::Error &) {
         names.clear();
     }
-    const QStringList stored = request.currentText.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    const QStringList stored
+        = request.currentText.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     for (const QString &name : names) {
         if (name.trimmed().isEmpty()) {
             continue;
@@ -75,7 +76,8 @@ QStringList TfrmConcerns::checkedNames() const
 void TfrmConcerns::apply()
 {
     const QStringList names = checkedNames();
-    const QString field = IsSqlIdentifier(m_request.fieldName) ? m_request.fieldName : QStringLiteral("CONCERNS");
+    const QString field
+        = IsSqlIdentifier(m_request.fieldName) ? m_request.fieldName : QStringLiteral("CONCERNS");
     m_answer.accepted = true;
     m_answer.condition = GroupsConditionText(field, names);
     m_answer.names = names.join(QStringLiteral("\r\n"));

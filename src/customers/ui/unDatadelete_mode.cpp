@@ -17,9 +17,10 @@ TfrmDatadelete_mode::TfrmDatadelete_mode(bool offerListed, QWidget *parent)
     rbAlone = new QRadioButton(QStringLiteral("현재 자료(막대가 올려진 자료) 만 삭제"), this);
     rbAlone->setChecked(true);
     rbBlock = new QRadioButton(QStringLiteral("블럭 지정된 모든 자료 삭제"), this);
-    auto *note = new QLabel(QStringLiteral("Ctrl 또는 Shift 키를 누른 채 마우스로 선택합니다.\n선택된 자료는 연한 "
-                                           "노란색으로 표시됩니다."),
-        this);
+    auto *note
+        = new QLabel(QStringLiteral("Ctrl 또는 Shift 키를 누른 채 마우스로 선택합니다.\n선택된 자료는 연한 "
+                                    "노란색으로 표시됩니다."),
+            this);
     rbSelect = new QRadioButton(QStringLiteral("현재 화면에 검색된 모든 자료"), this);
     labSelect = new QLabel(QStringLiteral("* 현재 검색된 모든 자료가 삭제 됩니다. 주의 하세요!"), this);
     labSelect->setStyleSheet(QStringLiteral("color: red"));
@@ -47,10 +48,10 @@ TfrmDatadelete_mode::TfrmDatadelete_mode(bool offerListed, QWidget *parent)
 
 void TfrmDatadelete_mode::deleteClicked()
 {
-    const int choice = rbAlone->isChecked() ? dsCurrent
-        : rbBlock->isChecked()              ? dsBlock
+    const int choice = rbAlone->isChecked()                    ? dsCurrent
+        : rbBlock->isChecked()                                 ? dsBlock
         : rbSelect->isChecked() && rbSelect->isVisibleTo(this) ? dsListed
-                                            : dsCancel;
+                                                               : dsCancel;
     const bool bulk = choice == dsBlock || choice == dsListed;
     m_answer = DeleteScopeAnswer(choice, bulk ? confirm() : true);
     accept();

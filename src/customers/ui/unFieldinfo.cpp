@@ -24,7 +24,8 @@ QList<TGridColumnEntry> GridColumnEntries(const QTableView *grid)
             continue;
         }
         const QString title = StripSortMark(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-        out.append({ QString::number(c), title, field, grid->isColumnHidden(c) ? QStringLiteral("F") : QStringLiteral("T") });
+        out.append({ QString::number(c), title, field,
+            grid->isColumnHidden(c) ? QStringLiteral("F") : QStringLiteral("T") });
     }
     return out;
 }
@@ -40,7 +41,8 @@ TfrmFieldinfo::TfrmFieldinfo(QTableView *grid, const QString &columnFilePath, QW
     auto *v = new QVBoxLayout(this);
     rdgFinfo = new QTableWidget(int(m_entries.size()), 3, this);
     rdgFinfo->setObjectName(QStringLiteral("rdgFinfo"));
-    rdgFinfo->setHorizontalHeaderLabels({ QStringLiteral("V"), QStringLiteral("필드 제목"), QStringLiteral("필드명") });
+    rdgFinfo->setHorizontalHeaderLabels(
+        { QStringLiteral("V"), QStringLiteral("필드 제목"), QStringLiteral("필드명") });
     rdgFinfo->verticalHeader()->hide();
     rdgFinfo->setSelectionBehavior(QAbstractItemView::SelectRows);
     rdgFinfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -74,7 +76,8 @@ TfrmFieldinfo::TfrmFieldinfo(QTableView *grid, const QString &columnFilePath, QW
 bool TfrmFieldinfo::apply()
 {
     for (int r = 0; r < m_entries.size(); ++r) {
-        m_entries[r].mark = rdgFinfo->item(r, 0)->checkState() == Qt::Checked ? QStringLiteral("T") : QStringLiteral("F");
+        m_entries[r].mark
+            = rdgFinfo->item(r, 0)->checkState() == Qt::Checked ? QStringLiteral("T") : QStringLiteral("F");
     }
     return WriteColumnFile(m_path, m_entries);
 }

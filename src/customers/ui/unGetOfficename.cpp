@@ -39,7 +39,8 @@ TfrmGetOfficename::TfrmGetOfficename(TDbContext ctx, QWidget *parent)
     auto *sbSeek = new QToolButton(this);
     sbSeek->setText(QStringLiteral("검색"));
     auto *top = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *> { edSeek, cbOffice, cbName, rbOffice, rbName, sbSeek }) {
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { edSeek, cbOffice, cbName, rbOffice, rbName, sbSeek }) {
         top->addWidget(w);
     }
     grid->addLayout(top, 0, 0, 1, 3);
@@ -122,8 +123,8 @@ void TfrmGetOfficename::pick()
         return;
     }
     const int r = qMax(0, rdgSeek->currentIndex().row());
-    Picked = TPickedCustomer::fromRow(m_rows->text(r, QStringLiteral("OID")), m_rows->text(r, QStringLiteral("OFFICE")),
-        m_rows->text(r, QStringLiteral("NAME")), m_rows->text(r, QStringLiteral("DDNAME")),
-        m_rows->text(r, QStringLiteral("SOSOCK")));
+    Picked = TPickedCustomer::fromRow(m_rows->text(r, QStringLiteral("OID")),
+        m_rows->text(r, QStringLiteral("OFFICE")), m_rows->text(r, QStringLiteral("NAME")),
+        m_rows->text(r, QStringLiteral("DDNAME")), m_rows->text(r, QStringLiteral("SOSOCK")));
     accept();
 }

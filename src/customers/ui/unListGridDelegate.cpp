@@ -1,8 +1,8 @@
 #include "unListGridDelegate.h"
 
+#include "dbCursorTableModel.h"
 #include "unGridLook.h"
 #include "unSubfunction.h"
-#include "dbCursorTableModel.h"
 
 #include <QPainter>
 
@@ -47,9 +47,11 @@ TListGridDelegate::TListGridDelegate(TListColorRules rules, QObject *parent)
 {
 }
 
-void TListGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TListGridDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QString field = index.model()->headerData(index.column(), Qt::Horizontal, kFieldNameRole).toString();
+    const QString field
+        = index.model()->headerData(index.column(), Qt::Horizontal, kFieldNameRole).toString();
     const int row = index.row();
     const bool chosen = isBlockSelected && isBlockSelected(row);
     const bool current = currentRow && currentRow() == row;
@@ -81,7 +83,8 @@ void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QStr
     painter->save();
     painter->setPen(ToQColor(c.text));
     const QRect r = option.rect.adjusted(3, 0, -3, 0);
-    painter->drawText(r, Qt::AlignVCenter | align, option.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+    painter->drawText(
+        r, Qt::AlignVCenter | align, option.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
     painter->setPen(QColor(220, 220, 220));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
@@ -155,7 +158,8 @@ QString TDetailGridDelegate::displayText(const QVariant &value, const QLocale &l
     return QStyledItemDelegate::displayText(value, locale);
 }
 
-void TDetailGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TDetailGridDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *model = qobject_cast<const db::CursorTableModel *>(index.model());
     const QString field = model ? model->columnName(index.column()) : QString();

@@ -26,8 +26,8 @@ struct TListColorRules {
     bool hiddenShow = false;
 
     // recordNumber counts from 1; sex is the row's SEX.
-    TListCellColors colors(const QString &field, int recordNumber, const QString &sex, bool blockSelected,
-        bool current) const;
+    TListCellColors colors(
+        const QString &field, int recordNumber, const QString &sex, bool blockSelected, bool current) const;
 };
 
 class TListGridDelegate : public QStyledItemDelegate
@@ -42,7 +42,8 @@ public:
     std::function<QString(int row)> sexOf;
     std::function<int()> currentRow;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     TListColorRules m_rules;
@@ -63,7 +64,8 @@ class TDetailGridDelegate : public QStyledItemDelegate
 public:
     enum class Kind { Cash, Calls };
     TDetailGridDelegate(Kind kind, TColor stripe, QObject *parent = nullptr);
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QString displayText(const QVariant &value, const QLocale &locale) const override;
 
 private:

@@ -5,12 +5,12 @@
 #include "unDatadelete_mode.h"
 #include "unDm.h"
 #include "unGridLook.h"
+#include "unIniFile.h"
 #include "unListGridDelegate.h"
 #include "unSeekdata.h"
-#include "unWorkFormHost.h"
-#include "unIniFile.h"
 #include "unSubfunction.h"
 #include "unSwBaseInfo.h"
+#include "unWorkFormHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +61,8 @@ TCustomerListSettings ListSettingsFrom(const TListFormEnv &env, const TListLayou
     s.newRowsAtEnd = u.newdata_point != 0;
     s.ddnameAutoadd = u.is_ddname_autoadd == 1;
     s.hiddenShow = env.hiddenShow;
-    s.maxListCaption = layout.list_starting_maxlist.isEmpty() ? text(kAllRowsCaption) : layout.list_starting_maxlist;
+    s.maxListCaption
+        = layout.list_starting_maxlist.isEmpty() ? text(kAllRowsCaption) : layout.list_starting_maxlist;
     s.userDdid = env.ctx.user.userId;
     return s;
 }
@@ -73,7 +74,8 @@ TfrmListdata::TfrmListdata(TListFormEnv env, QWidget *parent)
     setObjectName(QStringLiteral("frmListdata"));
     setWindowTitle(QStringLiteral("주소록"));
     setAttribute(Qt::WA_DeleteOnClose);
-    inform = [this](const QString &message) { QMessageBox::information(this, QStringLiteral("확인"), message); };
+    inform
+        = [this](const QString &message) { QMessageBox::information(this, QStringLiteral("확인"), message); };
     LoadListLayout(m_layout, m_env.settings, m_env.screenWidth);
     TNewCustomerCarry &carry = m_env.carry ? *m_env.carry : m_ownCarry;
     m_list = std::make_unique<TCustomerList>(m_env.ctx, ListSettingsFrom(m_env, m_layout), carry, this);
@@ -200,8 +202,8 @@ void TfrmListdata::buildSeekBar()
 
 void TfrmListdata::connectSeekInputs()
 {
-    for (QWidget *w : std::initializer_list<QWidget *> { edName, edNamecode, edTel, edSeekstr, cbUser, cbSosock,
-             cbConcern1, cbConcern2 }) {
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             edName, edNamecode, edTel, edSeekstr, cbUser, cbSosock, cbConcern1, cbConcern2 }) {
         w->installEventFilter(this);
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit()) {
             combo->lineEdit()->installEventFilter(this);
@@ -251,14 +253,15 @@ void TfrmListdata::onSeekInputEntered(QWidget *input)
         } else if (input == cbSosock) {
             FillTeamList(m_list->context(), items);
         } else if (input == cbConcern1) {
-            FillDistinctValues(m_list->context(), QStringLiteral("CONCERN1"), QStringLiteral("CONCERN1"), items, false,
-                QString());
+            FillDistinctValues(m_list->context(), QStringLiteral("CONCERN1"), QStringLiteral("CONCERN1"),
+                items, false, QString());
             cbConcern2->clear();
             cbConcern2->addItem(QString());
         } else if (input == cbConcern2) {
             const QString first = cbConcern1->currentText().trimmed();
             FillListFromQuery(m_list->context(), QStringLiteral(" SELECT DISTINCT concern2 FROM concern2 "),
-                first.isEmpty() ? SqlCondition {} : SqlCondition { QStringLiteral("concern1 = ?"), { first } },
+                first.isEmpty() ? SqlCondition {}
+                                : SqlCondition { QStringLiteral("concern1 = ?"), { first } },
                 QStringLiteral(" ORDER BY concern2"), false, QString(), items, QStringLiteral("CONCERN2"));
         } else {
             return;
@@ -330,8 +333,8 @@ bool TfrmListdata::eventFilter(QObject *watched, QEvent *event)
 
 // ---- listings --------------------------------------------------------------------------
 
-bool TfrmListdata::RunQuery(
-    const std::optional<SqlCondition> &condition, const std::optional<QString> &order, int limit, bool applyFilter)
+bool TfrmListdata::RunQuery(const std::optional<SqlCondition> &condition, const std::optional<QString> &order,
+    int limit, bool applyFilter)
 {
     BusyCursor busy;
     const bool ok = m_list->RunQuery(condition, order, limit, applyFilter);
@@ -480,14 +483,16 @@ void TfrmListdata::showEvent(QShowEvent *event)
         pnManinfo->hide();
     }
     SelectMaxListTab();
-    m_vsplit->setSizes({ qMax(200, height() - m_layout.list_pnbottom_height), m_layout.list_pnbottom_height });
+    m_vsplit->setSizes(
+        { qMax(200, height() - m_layout.list_pnbottom_height), m_layout.list_pnbottom_height });
     m_photoSplit->setSizes({ qMax(200, width() - m_layout.list_photo_width), m_layout.list_photo_width });
     const int page = m_layout.list_pc_mode == 1 ? 1 : m_layout.list_pc_mode == 2 ? 2 : 0;
     pcSubmenu->setCurrentIndex(page);
     ClearQuickSearch();
     TIniFile ini(UserInfoIniPath(m_env.settings));
     TSortState &sort = m_list->sort();
-    sort.descending = ReadSortOrder(ini, GridKey(QStringLiteral("TfrmListdata"), QStringLiteral("rdgData")), sort.column);
+    sort.descending
+        = ReadSortOrder(ini, GridKey(QStringLiteral("TfrmListdata"), QStringLiteral("rdgData")), sort.column);
     m_list->query().setOrder(SortClause(sort));
     RunQuery();
     setupColumns();

@@ -41,14 +41,14 @@ class CursorTableModel;
 struct TListFormEnv {
     TDbContext ctx;
     TUserInfo userInfo;
-    bool hiddenShow = false;  // HIDDENSHOW of the logged-in user
-    bool canExport = false;   // CanDownloadExcel
+    bool hiddenShow = false; // HIDDENSHOW of the logged-in user
+    bool canExport = false; // CanDownloadExcel
     bool isAdmin = false;
     int clientserverMode = 0; // clientserver_mode of the database location
     TSettingsContext settings; // where system/ lies
     TGridLook look;
-    QString photoFolder;   // photo_path of the database location
-    QString noPhotoFile;   // the no-picture image (pic_no_photo in the System folder)
+    QString photoFolder; // photo_path of the database location
+    QString noPhotoFile; // the no-picture image (pic_no_photo in the System folder)
     // The carry of the data module; the form keeps its own when none is given.
     TNewCustomerCarry *carry = nullptr;
     ICustomerEditor *editor = nullptr;

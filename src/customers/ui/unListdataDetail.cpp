@@ -100,10 +100,12 @@ void TfrmListdata::buildDetail()
     dbmMemo->setToolTip(QStringLiteral("추가/편집 \r\n= 더블 클릭"));
     rdgCash = detailGrid(pcSubmenu, QStringLiteral("rdgCash"), m_env.look);
     rdgCash->setModel(m_cash.get());
-    rdgCash->setItemDelegate(new TDetailGridDelegate(TDetailGridDelegate::Kind::Cash, m_env.look.rowlineBColor, rdgCash));
+    rdgCash->setItemDelegate(
+        new TDetailGridDelegate(TDetailGridDelegate::Kind::Cash, m_env.look.rowlineBColor, rdgCash));
     rdgCti = detailGrid(pcSubmenu, QStringLiteral("rdgCti"), m_env.look);
     rdgCti->setModel(m_calls.get());
-    rdgCti->setItemDelegate(new TDetailGridDelegate(TDetailGridDelegate::Kind::Calls, m_env.look.rowlineBColor, rdgCti));
+    rdgCti->setItemDelegate(
+        new TDetailGridDelegate(TDetailGridDelegate::Kind::Calls, m_env.look.rowlineBColor, rdgCti));
     rdgCti->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dbmConcerns = new QPlainTextEdit(pcSubmenu);
     dbmConcerns->setReadOnly(true);
@@ -216,8 +218,8 @@ void TfrmListdata::loadCallTab()
         return;
     }
     showColumns(rdgCti, *m_calls,
-        { { "CSTIME", "통화/등록시간" }, { "SUBAL", "수/발" }, { "GUBUN", "통화구분" }, { "STATE", "접수구분" },
-            { "TELNO", "전화번호" }, { "DOC", "주요내용" } });
+        { { "CSTIME", "통화/등록시간" }, { "SUBAL", "수/발" }, { "GUBUN", "통화구분" },
+            { "STATE", "접수구분" }, { "TELNO", "전화번호" }, { "DOC", "주요내용" } });
     rdgCti->scrollToBottom();
     StretchColumn(rdgCti, QStringLiteral("DOC"));
 }

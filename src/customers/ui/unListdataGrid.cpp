@@ -23,17 +23,51 @@ struct GridColumn {
     const char16_t *title;
 };
 const GridColumn kGridColumns[] = {
-    { "SELEC", u"□" }, { "NAME", u"이름" }, { "OFFICE", u"회사명" }, { "HPHONE", u"휴대폰" }, { "TEL1", u"집전화" },
-    { "TEL2", u"직통" }, { "TEL3", u"대표전화" }, { "TEL301", u"내선" }, { "NAMECODE", u"관리번호" },
-    { "CONCERN1", u"관계(1)" }, { "CONCERN2", u"관계(2)" }, { "ZIP1", u"우편(집)" }, { "ADD11", u"집주소" },
-    { "ADD12", u"ADD12" }, { "BRANCH", u"BRANCH" }, { "DUTY", u"DUTY" }, { "UPMOO", u"담당업무" },
-    { "ZIP2", u"우편(회)" }, { "ADD21", u"회사주소" }, { "ADD22", u"ADD22" }, { "FAX2", u"팩스" },
-    { "PRN_ADR", u"우편발송" }, { "JONCHING", u"존칭" }, { "MEMO", u"MEMO" }, { "EMAIL", u"EMAIL" },
-    { "HPAGE", u"HPAGE" }, { "PICTURE", u"PICTURE" }, { "EDATE", u"수정일" }, { "WDATE", u"등록일" },
-    { "EXT1", u"사용자지정 1" }, { "EXT2", u"사용자지정 2" }, { "SEX", u"성" }, { "SEEKSTR", u"검색어" },
-    { "JUMINMASK", u"주민No" }, { "BIRTHDAY", u"BIRTHDAY" }, { "IPIN", u"I/My-PIN" }, { "BIRTHCHK", u"BIRTHCHK" },
-    { "MARRYDAY", u"MARRYDAY" }, { "MARRDCHK", u"+-" }, { "EXTSTR1", u"..." }, { "EXTSTR2", u"..." },
-    { "EXTSTR3", u"..." }, { "EXTSTR4", u"..." }, { "EXTSTR5", u"..." }, { "DDNAME", u"담당자" },
+    { "SELEC", u"□" },
+    { "NAME", u"이름" },
+    { "OFFICE", u"회사명" },
+    { "HPHONE", u"휴대폰" },
+    { "TEL1", u"집전화" },
+    { "TEL2", u"직통" },
+    { "TEL3", u"대표전화" },
+    { "TEL301", u"내선" },
+    { "NAMECODE", u"관리번호" },
+    { "CONCERN1", u"관계(1)" },
+    { "CONCERN2", u"관계(2)" },
+    { "ZIP1", u"우편(집)" },
+    { "ADD11", u"집주소" },
+    { "ADD12", u"ADD12" },
+    { "BRANCH", u"BRANCH" },
+    { "DUTY", u"DUTY" },
+    { "UPMOO", u"담당업무" },
+    { "ZIP2", u"우편(회)" },
+    { "ADD21", u"회사주소" },
+    { "ADD22", u"ADD22" },
+    { "FAX2", u"팩스" },
+    { "PRN_ADR", u"우편발송" },
+    { "JONCHING", u"존칭" },
+    { "MEMO", u"MEMO" },
+    { "EMAIL", u"EMAIL" },
+    { "HPAGE", u"HPAGE" },
+    { "PICTURE", u"PICTURE" },
+    { "EDATE", u"수정일" },
+    { "WDATE", u"등록일" },
+    { "EXT1", u"사용자지정 1" },
+    { "EXT2", u"사용자지정 2" },
+    { "SEX", u"성" },
+    { "SEEKSTR", u"검색어" },
+    { "JUMINMASK", u"주민No" },
+    { "BIRTHDAY", u"BIRTHDAY" },
+    { "IPIN", u"I/My-PIN" },
+    { "BIRTHCHK", u"BIRTHCHK" },
+    { "MARRYDAY", u"MARRYDAY" },
+    { "MARRDCHK", u"+-" },
+    { "EXTSTR1", u"..." },
+    { "EXTSTR2", u"..." },
+    { "EXTSTR3", u"..." },
+    { "EXTSTR4", u"..." },
+    { "EXTSTR5", u"..." },
+    { "DDNAME", u"담당자" },
     { "SOSOCK", u"소속팀" },
 };
 
@@ -70,7 +104,8 @@ void TfrmListdata::buildGrid()
     rules.buttonFace = RgbColor(face.red(), face.green(), face.blue());
     m_delegate = new TListGridDelegate(rules, m_grid);
     TListRowSet *rows = &m_list->rows();
-    m_delegate->isBlockSelected = [this, rows](int row) { return m_list->selection().contains(rows->key(row)); };
+    m_delegate->isBlockSelected
+        = [this, rows](int row) { return m_list->selection().contains(rows->key(row)); };
     m_delegate->sexOf = [rows](int row) { return rows->text(row, QStringLiteral("SEX")); };
     m_delegate->currentRow = [rows] { return rows->currentRow(); };
     m_grid->setItemDelegate(m_delegate);
@@ -138,7 +173,8 @@ void TfrmListdata::setupColumns()
         header->moveSection(header->visualIndex(c), visual++);
     }
     ApplyFieldTitles(rows, m_env.userInfo.FieldTitles, u"SELEC");
-    rows.setColumnTitle(QStringLiteral("SELEC"), QString::fromUtf16(m_markTitleOn ? kMarkTitleOn : kMarkTitleOff));
+    rows.setColumnTitle(
+        QStringLiteral("SELEC"), QString::fromUtf16(m_markTitleOn ? kMarkTitleOn : kMarkTitleOff));
     if (!m_widthsSet && rows.rowCount() > 0) {
         // Widths from the first screen's texts until the user stores a placement.
         m_widthsSet = true;
@@ -262,7 +298,8 @@ void TfrmListdata::buildMenu()
 {
     pmMain = new QMenu(this);
     pmMain->setObjectName(QStringLiteral("pmMain"));
-    pmMain->addAction(QStringLiteral("현재 자료 선택/해제 (Space Key)"), this, &TfrmListdata::toggleMarkCommand);
+    pmMain->addAction(
+        QStringLiteral("현재 자료 선택/해제 (Space Key)"), this, &TfrmListdata::toggleMarkCommand);
     pmMain->addAction(QStringLiteral("전체 자료 선택"), this, [this] { markAllCommand(true); });
     pmMain->addAction(QStringLiteral("전체 자료 선택해제"), this, [this] { markAllCommand(false); });
     pmMain->addSeparator();
@@ -300,7 +337,8 @@ void TfrmListdata::saveGridPlacement()
             order << field + QLatin1Char(':') + QString::number(m_grid->columnWidth(c));
         }
     }
-    ini.writeString(QLatin1String(kPlacementSection), QStringLiteral("rdgData_columns"), order.join(QLatin1Char(',')));
+    ini.writeString(
+        QLatin1String(kPlacementSection), QStringLiteral("rdgData_columns"), order.join(QLatin1Char(',')));
     ini.updateFile();
 }
 
@@ -308,7 +346,8 @@ void TfrmListdata::restoreGridPlacement()
 {
     TIniFile ini(m_env.settings.systemFile(QStringLiteral("griddata.ini")));
     const QStringList entries
-        = ini.readString(QLatin1String(kPlacementSection), QStringLiteral("rdgData_columns")).split(QLatin1Char(','));
+        = ini.readString(QLatin1String(kPlacementSection), QStringLiteral("rdgData_columns"))
+              .split(QLatin1Char(','));
     QHeaderView *header = m_grid->horizontalHeader();
     int visual = 0;
     for (const QString &entry : entries) {

@@ -169,8 +169,9 @@ TfrmSeekdata::TfrmSeekdata(TSeekEnv env, QWidget *parent)
     edMarrydaye = dateEdit(this, QStringLiteral("edMarrydaye"));
     add(QStringLiteral("결혼기념일"), pair(edMarrydays, edMarrydaye));
     add(FieldTitle(m_env.titles, u"SEEKSTR", nullptr, {}, u"검색어"), edSeekstr, 1);
-    grid->addWidget(new QLabel(QStringLiteral("생일및 결혼 기념일은 음력으로 입력된 자료도 함께 검색됩니다."), this), row++,
-        0, 1, 4);
+    grid->addWidget(
+        new QLabel(QStringLiteral("생일및 결혼 기념일은 음력으로 입력된 자료도 함께 검색됩니다."), this),
+        row++, 0, 1, 4);
     edWdates = dateEdit(this, QStringLiteral("edWdates"));
     edWdatee = dateEdit(this, QStringLiteral("edWdatee"));
     add(QStringLiteral("등록일"), pair(edWdates, edWdatee));
@@ -197,8 +198,9 @@ TfrmSeekdata::TfrmSeekdata(TSeekEnv env, QWidget *parent)
     add(QStringLiteral("사용자 필드"), ext);
     add(QStringLiteral("메모"), edMemo, 1);
     cblLimit = combo(this, QStringLiteral("cblLimit"), true, 20);
-    for (const char *n : { "100", "200", "300", "400", "500", "1000", "1500", "2000", "2500", "3000", "3500", "4000",
-             "4500", "5000", "10000", "20000", "30000", "40000", "50000", "60000", "70000", "80000", "90000" }) {
+    for (const char *n :
+        { "100", "200", "300", "400", "500", "1000", "1500", "2000", "2500", "3000", "3500", "4000", "4500",
+            "5000", "10000", "20000", "30000", "40000", "50000", "60000", "70000", "80000", "90000" }) {
         cblLimit->addItem(QLatin1String(n));
     }
     add(QStringLiteral("검색 건수"), cblLimit);
@@ -213,9 +215,8 @@ TfrmSeekdata::TfrmSeekdata(TSeekEnv env, QWidget *parent)
         SeekOk = false;
         reject();
     });
-    connect(rbBirthmode0, &QRadioButton::toggled, this, [this](bool on) {
-        labBirthday->setText(on ? QStringLiteral("생  일") : QStringLiteral("출생일"));
-    });
+    connect(rbBirthmode0, &QRadioButton::toggled, this,
+        [this](bool on) { labBirthday->setText(on ? QStringLiteral("생  일") : QStringLiteral("출생일")); });
     connect(cbExtstr, &QComboBox::currentIndexChanged, this, &TfrmSeekdata::cbExtstrChange);
     connect(sbSeekConcerns, &QToolButton::clicked, this, &TfrmSeekdata::sbSeekConcernsClick);
     cblConcern2->installEventFilter(this);
@@ -291,7 +292,8 @@ bool TfrmSeekdata::eventFilter(QObject *watched, QEvent *event)
         QStringList items;
         try {
             FillListFromQuery(m_env.ctx, QStringLiteral("SELECT DISTINCT CONCERN2 FROM CONCERN2"),
-                first.isEmpty() ? SqlCondition {} : SqlCondition { QStringLiteral("CONCERN1 = ?"), { first } },
+                first.isEmpty() ? SqlCondition {}
+                                : SqlCondition { QStringLiteral("CONCERN1 = ?"), { first } },
                 QStringLiteral(" ORDER BY CONCERN2"), false, QString(), items, QStringLiteral("CONCERN2"));
         } catch (const db::Error &) {
             items = QStringList { QString() };
@@ -315,7 +317,8 @@ void TfrmSeekdata::cbExtstrChange()
     QStringList items;
     try {
         FillListFromQuery(m_env.ctx, QStringLiteral("SELECT DOC FROM USERFLD"),
-            { QStringLiteral("SORTNO = ?"), { QStringLiteral("USERFLD%1").arg(cbExtstr->currentIndex() - 1) } },
+            { QStringLiteral("SORTNO = ?"),
+                { QStringLiteral("USERFLD%1").arg(cbExtstr->currentIndex() - 1) } },
             QStringLiteral(" ORDER BY DOC"), false, QString(), items, QStringLiteral("DOC"));
     } catch (const db::Error &) {
         items = QStringList { QString() };

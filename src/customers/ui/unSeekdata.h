@@ -54,7 +54,8 @@ public:
     QButtonGroup *rgSex, *rgMask;
     QRadioButton *rbBirthmode0, *rbBirthmode1;
     QLabel *labBirthday, *labConcerns;
-    QLineEdit *edBirthdays, *edBirthdaye, *edMarrydays, *edMarrydaye, *edWdates, *edWdatee, *edEdates, *edEdatee;
+    QLineEdit *edBirthdays, *edBirthdaye, *edMarrydays, *edMarrydaye, *edWdates, *edWdatee, *edEdates,
+        *edEdatee;
     QLineEdit *edUserdate0s, *edUserdate0e, *edUserdate1s, *edUserdate1e;
     QComboBox *cbExtstr, *cbExtstrDoc, *cblLimit;
 

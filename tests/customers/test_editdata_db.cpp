@@ -268,6 +268,31 @@ TEST_P(EditdataDb, ListBindingEditsTheListsRow)
 
 INSTANTIATE_TEST_SUITE_P(Targets, EditdataDb, VUDOVOR_FB_TARGETS);
 
+TEST(Editdata, OpenersReportAMissingDatabase)
+{
+    db::Database none; // never attached
+    TNewCustomerCarry carry;
+    QStringList errors;
+    TCustomerEditorService service(
+        [&] {
+            TEditdataEnv env;
+            env.ctx = TDbContext { none, user(true, true), true };
+            env.carry = &carry;
+            return env;
+        },
+        [] { return nullptr; });
+    service.showError = [&](const QString &text) { errors << text; };
+    bool ran = false;
+    service.run = [&](TfrmEditdata &) { ran = true; };
+    SetCustomerRecordEditor(&service);
+    EXPECT_EQ(CustomerRecordEditor()->OpenCustomer(kOid, {}, -1), ICustomerRecordEditor::kFailed);
+    EXPECT_FALSE(CustomerRecordEditor()->NewCustomerFromPhone(QStringLiteral("01012345678"), {}, {}));
+    SetCustomerRecordEditor(nullptr);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_FALSE(carry.hasCallLink());
+}
+
 TEST(Editdata, FirstPageForMode)
 {
     const std::tuple<int, const char *, TEditPage> cases[] = {

@@ -202,6 +202,20 @@ void TDm::ResetPhoneLinkState(bool broadcast)
     AndroidLastRequest.clear();
 }
 
+void TDm::ShowCustomer(const TListCaller &caller)
+{
+    if (ICustomerListLink *list = CustomerListLink()) {
+        list->ShowCaller(caller);
+    }
+}
+
+void TDm::NewCustomer(const QString &callNumber, const TListCaller &caller)
+{
+    if (ICustomerListLink *list = CustomerListLink()) {
+        list->NewCustomerFromCallInfo(callNumber, caller);
+    }
+}
+
 TDbContext TDm::dbContext() const
 {
     TDbContext ctx;

@@ -6,6 +6,7 @@
 // opens them) and a registry of the open forms the telephone link must find.
 
 #include "dbDatabase.h"
+#include "unCustomerListLink.h"
 #include "unDbFunctions.h"
 #include "unDbPathInfo.h"
 #include "unItems.h"
@@ -89,6 +90,13 @@ public:
     TItemKinds ItemKinds;
 
     QString LocalIp;
+    // What a call hands to a new customer record; shared by the list and the editor.
+    TNewCustomerCarry NewCustomerCarry;
+
+    // Forwarders of the telephone link into the open customer list; nothing
+    // happens while no list is open.
+    void ShowCustomer(const TListCaller &caller);
+    void NewCustomer(const QString &callNumber, const TListCaller &caller);
 
     // Open-form registry: set by the forms themselves, null when not open.
     QPointer<QObject> ListForm;

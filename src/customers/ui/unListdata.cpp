@@ -80,6 +80,9 @@ TfrmListdata::TfrmListdata(TListFormEnv env, QWidget *parent)
     TNewCustomerCarry &carry = m_env.carry ? *m_env.carry : m_ownCarry;
     m_list = std::make_unique<TCustomerList>(m_env.ctx, ListSettingsFrom(m_env, m_layout), carry, this);
     m_list->setEditor(m_env.editor);
+    if (m_env.callLinker) {
+        m_list->setCallLinker(m_env.callLinker);
+    }
     m_list->showCount = [this](const QString &title, int count) { showCount(title, count); };
     m_cash = std::make_unique<db::CursorTableModel>();
     m_calls = std::make_unique<db::CursorTableModel>();

@@ -52,6 +52,8 @@ struct TListFormEnv {
     // The carry of the data module; the form keeps its own when none is given.
     TNewCustomerCarry *carry = nullptr;
     ICustomerEditor *editor = nullptr;
+    // Ties a saved customer's earlier calls to him (the telephony link's writer).
+    TCustomerList::CallLinker callLinker;
     // The number-not-registered prompt of the telephony link (shown without waiting).
     std::function<void(const QString &number)> offerNewRecord;
     // The main window's result counter; by default the main window itself.

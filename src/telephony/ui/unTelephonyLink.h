@@ -34,6 +34,7 @@ public:
     const QString &lastError() const { return m_lastError; }
 
     TCallerIdEngine &engine() { return m_engine; }
+    TCallerDisplay &display() { return m_display; }
     TCallState &state() { return m_state; }
 
 private:

@@ -5,6 +5,8 @@
 #include "unEditdataOpen.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -264,6 +266,26 @@ TEST_P(EditdataDb, ListBindingEditsTheListsRow)
                   .toString()
                   .trimmed(),
         QStringLiteral("똠전자"));
+}
+
+TEST_P(EditdataDb, EnterMovesOnAndPressesNoButton)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    m_service->run = [&](TfrmEditdata &form) {
+        form.show();
+        QWidget *name = form.field(QStringLiteral("NAME"));
+        name->setFocus();
+        int clicks = 0;
+        for (QPushButton *b : form.findChildren<QPushButton *>()) {
+            QObject::connect(b, &QPushButton::clicked, [&clicks] { ++clicks; });
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(name, &enter);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(form.isVisible());
+        form.close();
+    };
+    EXPECT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, EditdataDb, VUDOVOR_FB_TARGETS);

@@ -3,7 +3,9 @@
 #include "unAddrmain.h"
 #include "unCallLog.h"
 #include "unConcerns.h"
+#include "unCustomerEditorLink.h"
 #include "unDm.h"
+#include "unEditdataOpen.h"
 #include "unListdata.h"
 #include "unStartupRun.h"
 #include "unTelephonyLink.h"
@@ -18,8 +20,8 @@ QPointer<TTelephonyLink> g_link;
 
 // Ties a saved customer's earlier calls to him, with the call-log writer of
 // the telephony settings as they are now.
-void LinkEarlierCalls(TDm &dm, const QString &oid, const QString &name, const QString &office,
-                      const QString &concern1, const QString &concern2, const QStringList &numbers)
+qint64 LinkEarlierCalls(TDm &dm, const QString &oid, const QString &name, const QString &office,
+                        const QString &concern1, const QString &concern2, const QStringList &numbers)
 {
     TTelephonyContext ctx;
     ctx.db = dm.fdbAddr;
@@ -27,13 +29,44 @@ void LinkEarlierCalls(TDm &dm, const QString &oid, const QString &name, const QS
     LoadCtiInfo(ctx.cti, dm.context());
     TCallState state;
     TCallLogWriter writer(ctx, state);
-    writer.LinkCallsToCustomer(oid, name, office, numbers, concern1, concern2);
+    return writer.LinkCallsToCustomer(oid, name, office, numbers, concern1, concern2);
 }
 
-void RegisterForms(TDm &dm)
+QWidget *MainWindow()
 {
-    RegisterCustomerListForm([&dm] {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TfrmAddrmain *>(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
+{
+    // One record editor for the whole run: the list, the caller pop-ups and
+    // later the call log and organizer open customers through it.
+    editor = std::make_unique<TCustomerEditorService>(
+        [&dm] {
+            TEditdataEnv env = EditdataEnvFrom(dm.dbContext(), dm.UserInfo, dm.SessionUser);
+            TCtiInfo cti;
+            LoadCtiInfo(cti, dm.context());
+            env.carry = &dm.NewCustomerCarry;
+            env.photoFolder = dm.DbPathInfo.photo_path;
+            env.systemFolder = dm.context().programPath(QStringLiteral("System"));
+            env.topShow = cti.top_show == 1;
+            env.mainWindow = MainWindow();
+            env.linkCalls = [&dm](const QString &oid, const QString &name, const QString &office,
+                                  const QStringList &numbers, const QString &concern1, const QString &concern2) {
+                return LinkEarlierCalls(dm, oid, name, office, concern1, concern2, numbers);
+            };
+            return env;
+        },
+        std::function<db::RowSet *()>());
+    SetCustomerRecordEditor(editor.get());
+    RegisterCustomerListForm([&dm, e = editor.get()] {
         TListFormEnv env = ListFormEnvFromDm(dm);
+        env.editor = e;
         env.carry = &dm.NewCustomerCarry;
         env.offerNewRecord = [](const QString &number) {
             if (g_link) {
@@ -59,8 +92,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vudovor"));
 
+    std::unique_ptr<TCustomerEditorService> editor;
     TProgramParts parts;
-    parts.registerWorkForms = &RegisterForms;
+    parts.registerWorkForms = [&editor](TDm &dm) { RegisterForms(dm, editor); };
     parts.startTelephony = [](TDm &dm, TfrmAddrmain &window) -> std::unique_ptr<QObject> {
         auto link = std::make_unique<TTelephonyLink>(dm, &window, window.callerPanelArea(),
                                                      [w = &window] { return w->inTray(); });
@@ -68,5 +102,7 @@ int main(int argc, char **argv)
         g_link = link.get();
         return link;
     };
-    return RunVudovor(app, parts);
+    const int rc = RunVudovor(app, parts);
+    SetCustomerRecordEditor(nullptr);
+    return rc;
 }

@@ -1,5 +1,7 @@
 #include "unCustomerList.h"
 
+#include "unCustomerRow.h"
+
 #include "unSubfunction.h"
 
 namespace
@@ -138,6 +140,13 @@ void TCustomerList::onNewRecord(db::RowSet &rows)
 
 bool TCustomerList::onBeforePost(db::RowSet &rows)
 {
+    // No post of the list's rows stores a customer without name and company,
+    // whichever way the edit came.
+    if (rows.fieldText(QStringLiteral("NAME")).trimmed().isEmpty()
+        && rows.fieldText(QStringLiteral("OFFICE")).trimmed().isEmpty()) {
+        m_lastError = QString::fromUtf16(kMsgNameOrOffice);
+        return false;
+    }
     rows.setField(QStringLiteral("OFFICEID"), m_ctx.user.officeId);
     rows.setField(QStringLiteral("USERID"), m_ctx.user.userId);
     rows.setField(QStringLiteral("USERLV"), QStringLiteral("5"));

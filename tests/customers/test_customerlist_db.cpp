@@ -222,6 +222,12 @@ TEST_P(CustomerListDb, NewCustomersFromCalls)
     list->rows().cancel();
     list->NewCustomerFromCall(QString());
     EXPECT_EQ(list->rows().fieldText(QStringLiteral("NAME")), QStringLiteral("미확인_0002"));
+    // Emptied name and company: no post of the list stores such a customer.
+    list->rows().setField(QStringLiteral("NAME"), QString());
+    list->rows().setField(QStringLiteral("OFFICE"), QStringLiteral("  "));
+    const int before = m_db->db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR")).toInt();
+    EXPECT_FALSE(list->rows().post());
+    EXPECT_EQ(m_db->db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR")).toInt(), before);
     list->rows().cancel();
     EXPECT_FALSE(m_carry.hasCallLink());
     // An extension: name and TEL2, no link.

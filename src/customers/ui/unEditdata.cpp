@@ -214,14 +214,17 @@ void TfrmEditdata::placeForm()
 {
     QScreen *screen = m_env.mainWindow ? m_env.mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(qMin(760, work.width()), work.height());
+    // The layout's own minimum wins over the preferred width; the form stays on the screen.
+    const int w = qMin(qMax(760, minimumSizeHint().width()), work.width());
+    resize(w, work.height());
     const QRect main = m_env.mainWindow ? m_env.mainWindow->frameGeometry() : work;
-    int left = main.left() + main.width() / 2 - width() / 2;
+    int left = main.left() + main.width() / 2 - w / 2;
     if (m_env.formEditPosition == 0) {
         left = main.left();
     } else if (m_env.formEditPosition == 1) {
-        left = main.right() - width() - 8;
+        left = main.right() - w - 8;
     }
+    left = qBound(work.left(), left, work.right() + 1 - w);
     move(left, work.top());
 }
 

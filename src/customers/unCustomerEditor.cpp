@@ -46,14 +46,7 @@ TCustomerEditSession::TCustomerEditSession(TDbContext ctx, TCustomerRowSettings 
     m_own = std::make_unique<db::RowSet>();
     m_rows = m_own.get();
     m_rows->setTable(QStringLiteral("ADDR"));
-    db::UpdateKinds kinds;
-    if (m_ctx.user.writeOk) {
-        kinds |= db::UpdateKind::Modify | db::UpdateKind::Insert;
-    }
-    if (m_ctx.user.deleteOk) {
-        kinds |= db::UpdateKind::Delete;
-    }
-    m_rows->setUpdateKinds(kinds);
+    m_rows->setUpdateKinds(CustomerUpdateKinds(m_ctx.user));
     m_rules.installOwn(*m_rows);
 }
 

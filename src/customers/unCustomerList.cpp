@@ -86,14 +86,7 @@ void TCustomerList::setSettings(const TCustomerListSettings &settings)
 {
     m_settings = settings;
     m_rows->setHiddenShow(settings.hiddenShow);
-    db::UpdateKinds kinds;
-    if (m_ctx.user.writeOk) {
-        kinds |= db::UpdateKind::Modify | db::UpdateKind::Insert;
-    }
-    if (m_ctx.user.deleteOk) {
-        kinds |= db::UpdateKind::Delete;
-    }
-    m_rows->setUpdateKinds(kinds);
+    m_rows->setUpdateKinds(CustomerUpdateKinds(m_ctx.user));
 }
 
 void TCustomerList::installHooks()

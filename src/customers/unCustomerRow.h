@@ -26,6 +26,20 @@ struct TCustomerRowSettings {
 
 inline constexpr char16_t kMsgNameOrOffice[] = u"둘(이름과 회사명)중에 하나는 반드시 입력되어야 합니다.";
 
+// What a user may do to customer rows: change and add with the write right,
+// delete with the delete right.
+inline db::UpdateKinds CustomerUpdateKinds(const TOwnerScope &user)
+{
+    db::UpdateKinds kinds;
+    if (user.writeOk) {
+        kinds |= db::UpdateKind::Modify | db::UpdateKind::Insert;
+    }
+    if (user.deleteOk) {
+        kinds |= db::UpdateKind::Delete;
+    }
+    return kinds;
+}
+
 class TCustomerRowRules
 {
 public:

@@ -7,7 +7,10 @@
 #include "unCidBoxSim.h"
 #include "unCtiCallmini.h"
 #include "unCtiViewManinfo.h"
+#include "unEditdataOpen.h"
+#include "unListdata.h"
 #include "unSerialBox.h"
+#include "scratchroot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -164,4 +167,46 @@ TEST_F(CallerWindowsTest, ASimulatedBoxRingsThroughToTheCustomerList)
     // Not a mobile number: the lookup put it into TEL3.
     EXPECT_EQ(list.lastCaller.TEL3, QStringLiteral("02-9999-8888"));
     EXPECT_TRUE(list.lastCaller.HPHONE.isEmpty());
+}
+
+// The known caller's button through the real customer list to the real
+// record form, opened on that customer.
+TEST_F(CallerWindowsTest, TheKnownCallersButtonOpensHisRecordForm)
+{
+    ScratchRoot root;
+    std::unique_ptr<TfrmListdata> listForm;
+    QString shownName, shownPhone;
+    TCustomerEditorService editor(
+        [&] {
+            TEditdataEnv e;
+            e.ctx = TDbContext { db(), ctx.user, true };
+            return e;
+        },
+        [&]() -> db::RowSet * { return listForm ? &listForm->list().rows() : nullptr; });
+    editor.run = [&](TfrmEditdata &form) {
+        shownName = form.session().rows().fieldText(QStringLiteral("NAME")).trimmed();
+        shownPhone = form.session().rows().fieldText(QStringLiteral("HPHONE")).trimmed();
+    };
+    editor.showError = [](const QString &text) { ADD_FAILURE() << text.toStdString(); };
+
+    TListFormEnv env;
+    env.ctx = { db(), ctx.user, true };
+    env.settings.programFolder = root.path() + QLatin1Char('/');
+    env.editor = &editor;
+    listForm = std::make_unique<TfrmListdata>(env);
+    listForm->inform = [](const QString &) {};
+    listForm->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(scope.dm().ListForm.isNull());
+
+    TCallerIdEngine engine(ctx, state, windows, display);
+    engine.OnIncomingCallerId(SerialRing("01012345678"));
+    auto *known = qobject_cast<TfrmCtiViewManinfo *>(scope.dm().ManinfoForm);
+    ASSERT_NE(known, nullptr);
+    known->bcmdView->click();
+    // The list opens the form once its listing has run.
+    EXPECT_TRUE(waitFor([&] { return !shownName.isEmpty(); }, 3000));
+    EXPECT_EQ(shownName, QStringLiteral("홍길똠"));
+    EXPECT_EQ(shownPhone, QStringLiteral("010-1234-5678"));
+    listForm.reset();
 }

@@ -6,7 +6,7 @@
 # read; tests find it through VUDOVOR_FB_SERVER_PASSWORD_FILE.
 set -euo pipefail
 
-PWFILE=${VUDOVOR_FB_SERVER_PASSWORD_FILE:-${XDG_CACHE_HOME:-$HOME/.cache}/vudovor/fbserver.pw}
+PWFILE=${VUDOVOR_FB_SERVER_PASSWORD_FILE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/vudovor/fbserver.pw}
 SECDB=/var/lib/firebird/3.0/system/security3.fdb
 # Server databases of the tests: a folder the server's user can write.
 DATADIR=${VUDOVOR_FB_SERVER_DATA:-/var/lib/firebird/3.0/data/vudovor-tests}

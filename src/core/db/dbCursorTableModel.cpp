@@ -7,6 +7,38 @@
 namespace db
 {
 
+QMetaType::Type detail::columnMetaType(const RowColumn &c)
+{
+    switch (c.type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+        return c.scale < 0 ? QMetaType::Double : QMetaType::Int;
+    case SQL_INT64:
+        return c.scale < 0 ? QMetaType::Double : QMetaType::LongLong;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QMetaType::Double;
+    case SQL_TYPE_DATE:
+        return QMetaType::QDate;
+    case SQL_TYPE_TIME:
+        return QMetaType::QTime;
+    case SQL_TIMESTAMP:
+        return QMetaType::QDateTime;
+    case SQL_BOOLEAN:
+        return QMetaType::Bool;
+    case SQL_BLOB:
+        return c.subType == 1 ? QMetaType::QString : QMetaType::QByteArray;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+bool detail::isTextBlob(const RowColumn &c)
+{
+    return c.type == SQL_BLOB && c.subType == 1;
+}
+
 CursorTableModel::CursorTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -192,30 +224,12 @@ QMetaType::Type CursorTableModel::columnType(int column) const
     if (!m_layout || column < 0 || column >= columnCount()) {
         return QMetaType::UnknownType;
     }
-    const detail::RowColumn &c = m_layout->columns[column];
-    switch (c.type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-        return c.scale < 0 ? QMetaType::Double : QMetaType::Int;
-    case SQL_INT64:
-        return c.scale < 0 ? QMetaType::Double : QMetaType::LongLong;
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return QMetaType::Double;
-    case SQL_TYPE_DATE:
-        return QMetaType::QDate;
-    case SQL_TYPE_TIME:
-        return QMetaType::QTime;
-    case SQL_TIMESTAMP:
-        return QMetaType::QDateTime;
-    case SQL_BOOLEAN:
-        return QMetaType::Bool;
-    case SQL_BLOB:
-        return c.subType == 1 ? QMetaType::QString : QMetaType::QByteArray;
-    default:
-        return QMetaType::QString;
-    }
+    return detail::columnMetaType(m_layout->columns[column]);
+}
+
+bool CursorTableModel::isTextBlobColumn(int column) const
+{
+    return m_layout && column >= 0 && column < columnCount() && detail::isTextBlob(m_layout->columns[column]);
 }
 
 QString CursorTableModel::key(int row) const

@@ -55,6 +55,8 @@ public:
     // The type value() gives for the column (QString for texts and text
     // blobs, Int/LongLong/Double, QDate, QTime, QDateTime, QByteArray).
     QMetaType::Type columnType(int column) const;
+    // A text blob (a memo column): QString by columnType too.
+    bool isTextBlobColumn(int column) const;
 
     void setKeyColumn(const QString &name) { m_keyColumn = name; } // default "OID"
     const QString &keyColumn() const { return m_keyColumn; }

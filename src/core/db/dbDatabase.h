@@ -232,6 +232,9 @@ public:
     QString columnName(int column) const;
     QStringList columnNames() const;
     int indexOf(const QString &name) const;
+    // As CursorTableModel::columnType and isTextBlobColumn.
+    QMetaType::Type columnType(int column) const;
+    bool isTextBlobColumn(int column) const;
 
     // Appends up to maxRows raw rows to `buffer` (rowSize() bytes each) and
     // returns how many came; fewer than asked means the end was reached.

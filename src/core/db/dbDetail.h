@@ -88,6 +88,10 @@ struct RowColumn {
     unsigned nullOffset = 0;
 };
 
+// The type Row::value gives for a column; text blobs are the memo columns.
+QMetaType::Type columnMetaType(const RowColumn &c);
+bool isTextBlob(const RowColumn &c);
+
 struct RowLayout {
     explicit RowLayout(Firebird::IMessageMetadata *meta); // takes a reference
     ~RowLayout();

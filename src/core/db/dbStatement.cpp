@@ -540,6 +540,18 @@ int Cursor::indexOf(const QString &name) const
     return m_state ? m_state->layout->indexOf(name) : -1;
 }
 
+QMetaType::Type Cursor::columnType(int column) const
+{
+    return m_state && column >= 0 && column < columnCount()
+        ? detail::columnMetaType(m_state->layout->columns[column])
+        : QMetaType::UnknownType;
+}
+
+bool Cursor::isTextBlobColumn(int column) const
+{
+    return m_state && column >= 0 && column < columnCount() && detail::isTextBlob(m_state->layout->columns[column]);
+}
+
 int Cursor::fetchBlock(QByteArray &buffer, int maxRows)
 {
     if (!m_state || !m_state->open || maxRows <= 0) {

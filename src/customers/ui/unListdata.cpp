@@ -140,6 +140,10 @@ void TfrmListdata::buildToolbar()
     QAction *seek = bar->addAction(QStringLiteral("검색"), this, &TfrmListdata::RunDetailedSearch);
     seek->setShortcut(QKeySequence(Qt::Key_F4));
     seek->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (m_env.canExport) {
+        bar->addAction(QStringLiteral("엑셀 저장"), this, &TfrmListdata::ExportCommand)
+            ->setObjectName(QStringLiteral("tbToExcel"));
+    }
     bar->addAction(QStringLiteral("필드 설정"), this, &TfrmListdata::ShowFieldInfo);
     layout()->addWidget(bar);
 }

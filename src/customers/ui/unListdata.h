@@ -91,6 +91,8 @@ public:
     void ShowFieldInfo();
     void EditCurrent();
     void DeleteCommand();
+    // The listing to a spreadsheet file (CanDownloadExcel).
+    void ExportCommand();
 
     // ---- ICustomerListLink ------------------------------------------------------
     void SeekByPhone(const QString &number) override;

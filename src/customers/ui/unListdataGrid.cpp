@@ -2,6 +2,7 @@
 // title sorting, index tabs, pop-up menu and stored placement.
 #include "unListdata.h"
 
+#include "unDataToExcel.h"
 #include "unFieldinfo.h"
 #include "unGridLook.h"
 #include "unIniFile.h"
@@ -308,12 +309,35 @@ void TfrmListdata::buildMenu()
         ClearQuickSearch();
         RunQuickSearch();
     });
+    if (m_env.canExport) {
+        pmMain->addAction(QStringLiteral("Ms Excel 파일로 자료 저장"), this, &TfrmListdata::ExportCommand);
+    }
     pmMain->addSeparator();
     pmMain->addAction(QStringLiteral("필드 정보 설정( 숨김/보이기)"), this, &TfrmListdata::ShowFieldInfo);
     pmMain->addAction(QStringLiteral("위치저장"), this, &TfrmListdata::saveGridPlacement);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { pmMain->popup(m_grid->viewport()->mapToGlobal(at)); });
+}
+
+void TfrmListdata::ExportCommand()
+{
+    // The grid's own column list in the order the user sees it, shown or
+    // hidden; the other columns of the row set are not the list's.
+    QList<TExportField> fields;
+    QHeaderView *header = m_grid->horizontalHeader();
+    TListRowSet &rows = m_list->rows();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        const QString field = rows.columnName(c);
+        for (const GridColumn &g : kGridColumns) {
+            if (field == QLatin1String(g.field)) {
+                fields << TExportField { field, StripSortMark(rows.columnTitle(c)) };
+                break;
+            }
+        }
+    }
+    ShowExcelExport(m_grid, QString::fromUtf16(kCustomerListExportTitle), false, false, fields);
 }
 
 void TfrmListdata::ShowFieldInfo()

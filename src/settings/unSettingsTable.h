@@ -37,13 +37,14 @@ struct TSettingKey {
 
     const char *section;
     const char *key;
-    std::variant<int R::*, QString R::*> member;
+    std::variant<int R::*, QString R::*, double R::*> member;
     int intDefault = 0;
     QStringView textDefault;
     TextHook computedDefault = nullptr;
     // Bytes of the record's field including its terminator (0: no limit).
     int width = 0;
     unsigned flags = 0;
+    double realDefault = 0.0;
 
     bool has(unsigned f) const { return (flags & f) != 0; }
     int maxBytes() const { return width > 0 ? width - 1 : -1; }
@@ -54,6 +55,13 @@ constexpr TSettingKey<R> IntKey(const char *section, const char *key, int R::*me
                                 unsigned flags = 0)
 {
     return {section, key, member, def, {}, nullptr, 0, flags};
+}
+
+template <class R>
+constexpr TSettingKey<R> RealKey(const char *section, const char *key, double R::*member, double def,
+                                 unsigned flags = 0)
+{
+    return {section, key, member, 0, {}, nullptr, 0, flags, def};
 }
 
 template <class R>
@@ -85,6 +93,10 @@ void LoadSettingKey(const TIniFile &ini, const TSettingKey<R> &k, R &rec, const 
         rec.*(*m) = ini.readInteger(section, key, k.intDefault);
         return;
     }
+    if (const auto *m = std::get_if<double R::*>(&k.member)) {
+        rec.*(*m) = ini.readFloat(section, key, k.realDefault);
+        return;
+    }
     QString R::*m = std::get<QString R::*>(k.member);
     const QString def = k.computedDefault ? k.computedDefault(ctx, rec) : k.textDefault.toString();
     const QString value = k.has(kSettingSecret) ? ReadSecretSetting(ini, section, key, def)
@@ -102,6 +114,10 @@ void SaveSettingKey(TIniFile &ini, const TSettingKey<R> &k, const R &rec)
     const QString key = QString::fromLatin1(k.key);
     if (const auto *m = std::get_if<int R::*>(&k.member)) {
         ini.writeInteger(section, key, rec.*(*m));
+        return;
+    }
+    if (const auto *m = std::get_if<double R::*>(&k.member)) {
+        ini.writeFloat(section, key, rec.*(*m));
         return;
     }
     const QString value = CutToWidth(rec.*std::get<QString R::*>(k.member), k.maxBytes());

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-qpa-plugins libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libjpeg62-turbo-dev libcurl4-openssl-dev libzip-dev libsodium-dev
+  libjpeg62-turbo-dev libcurl4-openssl-dev libssl-dev libzip-dev libsodium-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum xvfb xauth
 )

@@ -59,6 +59,9 @@ public:
     virtual ~IRingMessenger() = default;
     virtual void WebAutoSendOnRing(const QString &name, const QString &number) = 0;
     virtual void AutoSendOnRing(const QString &number) = 0;
+    // The end of a call on a line that reports it: after an answered call or
+    // after one that only rang.
+    virtual void AutoSendAfterCallEnd(const QString &number, bool answered) {}
 };
 
 class TCallerIdEngine

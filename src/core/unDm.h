@@ -12,6 +12,7 @@
 #include "unItems.h"
 #include "unSessionUser.h"
 #include "unSettingsContext.h"
+#include "unSmsInfo.h"
 #include "unSwBaseInfo.h"
 #include "unUserInfo.h"
 
@@ -88,6 +89,8 @@ public:
     TUserInfo UserInfo;
     TSessionUser SessionUser;
     TItemKinds ItemKinds;
+    // The message settings, loaded in the main window's first show.
+    TSmsInfo SmsInfo;
 
     QString LocalIp;
     // What a call hands to a new customer record; shared by the list and the editor.

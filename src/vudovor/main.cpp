@@ -7,6 +7,9 @@
 #include "unDm.h"
 #include "unEditdataOpen.h"
 #include "unListdata.h"
+#include "unSmsAutoResult.h"
+#include "unSmsNotice.h"
+#include "unAutoMessages.h"
 #include "unStartupRun.h"
 #include "unTelephonyLink.h"
 
@@ -17,6 +20,18 @@ namespace {
 
 // The link of this run, once the main window's first show has made it.
 QPointer<TTelephonyLink> g_link;
+// The automatic messages of the link, owned by it.
+QPointer<TAutoMessenger> g_messenger;
+
+// The saved message settings reach the data module and the ring handling.
+void ReloadSmsSettings(TDm &dm)
+{
+    LoadSmsSettings(dm.SmsInfo, dm.context());
+    if (g_link && g_messenger) {
+        g_messenger->setSettings(dm.SmsInfo);
+        g_link->engine().setMessenger(g_messenger, RingMessageSettingsOf(dm.SmsInfo));
+    }
+}
 
 // Ties a saved customer's earlier calls to him, with the call-log writer of
 // the telephony settings as they are now.
@@ -99,9 +114,22 @@ int main(int argc, char **argv)
         auto link = std::make_unique<TTelephonyLink>(dm, &window, window.callerPanelArea(),
                                                      [w = &window] { return w->inTray(); });
         link->start();
+        auto *messenger = new TAutoMessenger(dm.SmsInfo, dm.context(), dm.UserInfo.is_debug_mode == 1, {}, link.get());
+        QObject::connect(messenger, &TAutoMessenger::resultReady, &window, [&dm](int code, const QString &text) {
+            dm.SmsInfo.autosend_last_result = code;
+            dm.SmsInfo.autosend_last_result_doc = text;
+        });
+        link->engine().setMessenger(messenger, RingMessageSettingsOf(dm.SmsInfo));
+        g_messenger = messenger;
         g_link = link.get();
         return link;
     };
+    parts.attachWindow = [](TDm &dm, TfrmAddrmain &window) {
+        window.SetCommand(QStringLiteral("nnSmsconfig"), [&dm, w = &window] {
+            ShowSmsSettingsDialog(dm.context(), [&dm] { ReloadSmsSettings(dm); }, w);
+        });
+    };
+    parts.showAutoSendResult = [](TDm &dm, QWidget *owner) { ShowAutoSendResult(dm.SmsInfo, dm.context(), owner); };
     const int rc = RunVudovor(app, parts);
     SetCustomerRecordEditor(nullptr);
     return rc;

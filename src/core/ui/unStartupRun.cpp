@@ -162,6 +162,9 @@ public:
         s.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;
         s.portable = m_run.portable;
         s.firstArgument = m_run.arguments.value(1);
+        s.smsGatewayMode = m_run.dm->SmsInfo.SMS_CORPORATION_MODE;
+        s.smsFaxMode = m_run.dm->SmsInfo.SMS_CORPORATION_MODE_FAX;
+        s.smsToolbarMode = m_run.dm->SmsInfo.SMS_TOOLBAR_MODE;
         return s;
     }
     TMenuRightsInput menuRights() override
@@ -184,6 +187,13 @@ public:
     {
         LoadUserInfo(m_run.info(), m_run.user(), m_run.login, m_run.ctx, m_run.dm->SwBaseInfo.sw_homepage);
         m_run.dm->setOwnerScope(m_run.user().ownerScope());
+        LoadSmsSettings(m_run.dm->SmsInfo, m_run.ctx);
+    }
+    void showAutoSendResult(QWidget *owner) override
+    {
+        if (m_run.parts.showAutoSendResult) {
+            m_run.parts.showAutoSendResult(*m_run.dm, owner);
+        }
     }
     void storeUpgradeCheckDate(const QDate &today) override
     {
@@ -293,6 +303,9 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
         run.parts.registerWorkForms(*run.dm);
     }
     auto window = std::make_unique<TfrmAddrmain>(&services);
+    if (run.parts.attachWindow) {
+        run.parts.attachWindow(*run.dm, *window);
+    }
     QObject::connect(
         &instance, &TSingleInstance::commandReceived, window.get(), [w = window.get()](const QString &c) {
             if (c == QLatin1String(kCmdQuit)) {

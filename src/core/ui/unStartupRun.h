@@ -9,6 +9,7 @@
 #include <memory>
 
 class QApplication;
+class QWidget;
 class TDm;
 class TfrmAddrmain;
 
@@ -18,6 +19,10 @@ class TfrmAddrmain;
 struct TProgramParts {
     std::function<std::unique_ptr<QObject>(TDm &dm, TfrmAddrmain &window)> startTelephony;
     std::function<void(TDm &dm)> registerWorkForms;
+    // Commands of those libraries on the main window, once it is made.
+    std::function<void(TDm &dm, TfrmAddrmain &window)> attachWindow;
+    // The notice of a failed automatic message, in the first show.
+    std::function<void(TDm &dm, QWidget *owner)> showAutoSendResult;
 };
 
 // Set to "1", the program stops right after the single-instance step: the

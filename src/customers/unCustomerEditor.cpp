@@ -161,3 +161,40 @@ TRecordButtons TCustomerEditSession::buttons() const
     b.remove = mayDelete() && !m_rows->isEmpty();
     return b;
 }
+
+bool TCustomerEditSession::AppendRow()
+{
+    return mayWrite() && m_rows->insert();
+}
+
+bool TCustomerEditSession::CopyAsNew()
+{
+    if (!mayWrite() || m_rows->isEmpty() || m_rows->isEditing()) {
+        return false;
+    }
+    StoreCopyBuffer(*m_rows, m_carry);
+    if (!m_rows->insert()) {
+        return false;
+    }
+    ApplyCopyBuffer(m_carry, *m_rows);
+    return true;
+}
+
+TCustomerEditSession::DeleteOutcome TCustomerEditSession::DeleteRow()
+{
+    if (!mayDelete()) {
+        return DeleteOutcome::Refused;
+    }
+    if (m_rows->isEditing()) {
+        m_rows->cancel();
+        return DeleteOutcome::Cancelled;
+    }
+    if (m_rows->isEmpty() || m_rows->currentRow() < 0) {
+        return DeleteOutcome::Nothing;
+    }
+    if (!m_rows->remove()) {
+        m_error = m_rows->lastFailure();
+        return DeleteOutcome::Failed;
+    }
+    return DeleteOutcome::Deleted;
+}

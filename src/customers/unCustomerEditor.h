@@ -71,6 +71,16 @@ public:
     bool LeaveDataPage();
     TRecordButtons buttons() const;
 
+    // The record commands. New: a row before the current one (the bound
+    // row set's new-row rules apply). Copy as new: the same with the
+    // company-side columns of the current row; nothing on an empty set.
+    bool AppendRow();
+    bool CopyAsNew();
+    enum class DeleteOutcome { Nothing, Refused, Cancelled, Deleted, Failed };
+    // Deletes the current row (the delete right needed); a pending new or
+    // changed row is only cancelled. Failed: lastError says why.
+    DeleteOutcome DeleteRow();
+
 private:
     TDbContext m_ctx;
     TCustomerRowSettings m_settings;

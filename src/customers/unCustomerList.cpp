@@ -4,6 +4,8 @@
 
 #include "unSubfunction.h"
 
+#include <QUrl>
+
 namespace
 {
 
@@ -15,6 +17,24 @@ QString text(const char16_t *s)
 }
 
 } // namespace
+
+QString WebAddress(const QString &stored)
+{
+    QString address = stored.trimmed();
+    // A leading '-' would reach the browser as an option.
+    if (address.isEmpty() || address.startsWith(QLatin1Char('-'))) {
+        return {};
+    }
+    if (!address.contains(QLatin1String("://"))) {
+        address.prepend(QLatin1String("http://"));
+    }
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        return {};
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
 
 // ---- TListRowSet ---------------------------------------------------------------
 
@@ -260,6 +280,41 @@ bool TCustomerList::SortByColumn(const QString &field)
 QString TCustomerList::currentOid() const
 {
     return m_rows->currentRow() < 0 ? QString() : m_rows->fieldText(QStringLiteral("OID"));
+}
+
+bool TCustomerList::NewRow()
+{
+    if (!m_rows->isOpen()) {
+        return appendNewRow();
+    }
+    return m_settings.newRowsAtEnd || m_rows->isEmpty() ? m_rows->append() : m_rows->insert();
+}
+
+bool TCustomerList::CopyAsNew()
+{
+    const bool copied = StoreCopyBuffer(*m_rows, m_carry);
+    if (!(m_rows->isOpen() ? m_rows->insert() : appendNewRow())) {
+        return false;
+    }
+    if (copied) {
+        ApplyCopyBuffer(m_carry, *m_rows);
+    }
+    return true;
+}
+
+QString TCustomerList::HomePageAddress() const
+{
+    if (m_rows->isEmpty() || m_rows->currentRow() < 0) {
+        return {};
+    }
+    const QString page = m_rows->fieldText(QStringLiteral("HPAGE")).trimmed();
+    return page.size() < 6 ? QString() : WebAddress(page);
+}
+
+bool TCustomerList::HasMailAddress() const
+{
+    return !m_rows->isEmpty() && m_rows->currentRow() >= 0
+        && m_rows->fieldText(QStringLiteral("EMAIL")).trimmed().size() >= 6;
 }
 
 TDbWriteResult TCustomerList::ToggleMark()

@@ -32,6 +32,11 @@ public:
     virtual void editCurrentRow(Page page, const QString &callOid) = 0;
 };
 
+// A customer's home page as one address for the browser: "http://" put in
+// front when it names no scheme; empty for any scheme but http and https,
+// for a leading '-' and for text that is no address.
+QString WebAddress(const QString &stored);
+
 // The list's settings (the user settings and rights of the logged-in user).
 struct TCustomerListSettings {
     TListQueryOptions query; // list_sort_mode, is_sort_add_oid (maxListTab is set by the list)
@@ -119,6 +124,19 @@ public:
     std::function<void(const QString &title, int count)> showCount;
     // The row count the counter shows after an opening.
     int recordCount();
+
+    // ---- record commands ---------------------------------------------------------
+    // New: a row at the end of the listing (newdata_point not 0) or before
+    // the current row; false when it could not be started.
+    bool NewRow();
+    // Copy as new: a row before the current one with the company-side
+    // columns of the current row (an empty listing: an empty new row).
+    bool CopyAsNew();
+    // The current row's home page as the address to open; empty when it has
+    // fewer than 6 characters or is no http/https address.
+    QString HomePageAddress() const;
+    // The current row has a mail address (at least 6 characters).
+    bool HasMailAddress() const;
 
     // ---- marks -----------------------------------------------------------------
     TDbWriteResult ToggleMark();

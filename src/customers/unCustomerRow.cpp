@@ -207,3 +207,22 @@ QString TCustomerRowRules::JuminMask(const QString &stored) const
 {
     return MaskResidentNumber(stored, m_settings.hiddenShow);
 }
+
+bool StoreCopyBuffer(const db::RowSet &rows, TNewCustomerCarry &carry)
+{
+    carry.clearCopyBuffer();
+    if (rows.isEmpty() || rows.currentRow() < 0) {
+        return false;
+    }
+    for (const QString &column : TNewCustomerCarry::copyColumns()) {
+        carry.setCopyField(column, rows.fieldText(column));
+    }
+    return true;
+}
+
+void ApplyCopyBuffer(TNewCustomerCarry &carry, db::RowSet &rows)
+{
+    for (const QString &column : TNewCustomerCarry::copyColumns()) {
+        rows.setField(column, *carry.copyField(column));
+    }
+}

@@ -97,3 +97,9 @@ private:
     QString m_refusal;
     QString m_managerTeam;
 };
+
+// Copy as new: the company-side columns of the current row into the carry's
+// buffer (cleared first, so an empty set leaves it empty), and from the
+// buffer into the row being inserted. False when there was no row to copy.
+bool StoreCopyBuffer(const db::RowSet &rows, TNewCustomerCarry &carry);
+void ApplyCopyBuffer(TNewCustomerCarry &carry, db::RowSet &rows);

@@ -3,6 +3,8 @@
 #include "customersupport.h"
 #include "scratchroot.h"
 #include "unDatadelete_mode.h"
+#include "unDialService.h"
+#include "unPrintService.h"
 #include "unFieldinfo.h"
 #include "unGetOfficename.h"
 #include "unGridLook.h"
@@ -277,6 +279,84 @@ TEST_F(ListFormDb, PickerFindsAQuotedCompanyAndCarriesIt)
     EXPECT_TRUE(picker.Picked.ok);
     EXPECT_EQ(picker.Picked.OFFICE, office);
     EXPECT_EQ(picker.Picked.DDNAME, QStringLiteral("박"));
+}
+
+class FakePrint : public IPrintService
+{
+public:
+    int prints = 0;
+    bool Offers(Report report) const override { return report == Report::ListModes; }
+    void PrintFromList(QWidget *, TCustomerList &) override { ++prints; }
+    void PrintCustomerDetail(QWidget *, TDbContext &, const QString &, const TDetailCaptions &) override { }
+};
+
+class FakeDial : public IDialService
+{
+public:
+    QString dialledOid;
+    bool CanDial() const override { return true; }
+    void DialCustomer(const QString &, const QString &oid) override { dialledOid = oid; }
+};
+
+TEST_F(ListFormDb, CommandsFollowTheRightsAndTheServicesThatAreThere)
+{
+    TCustomerDb scratch(FbTarget::Embedded, QStringLiteral("listcmdform"));
+    SKIP_WITHOUT_DB(scratch);
+    ScratchRoot root;
+    scratch.addCustomer(QStringLiteral("a1"), QStringLiteral("나똠"), { { "OFFICE", "똠상사" }, { "FAX2", "02- 555-1234" } });
+
+    TListFormEnv env;
+    env.ctx = { scratch.db(), admin(), true };
+    env.settings.programFolder = root.path() + QLatin1Char('/');
+    env.canExport = true;
+    FakeEditor editor;
+    env.editor = &editor;
+    env.showRecordCount = [](QAbstractItemModel *, const QString &, int) {};
+    {
+        TfrmListdata form(env);
+        form.inform = [](const QString &) {};
+        editor.current = [&] { return form.list().rows().fieldText(QStringLiteral("OFFICE")); };
+        form.resize(1200, 800);
+        form.show();
+        QApplication::processEvents();
+        // Nothing registered: print and dial greyed, messages always greyed.
+        for (const char *name : { "sbPrint", "nnHangup", "tbSms", "tbFax" }) {
+            EXPECT_FALSE(form.commandAction(QLatin1String(name))->isEnabled()) << name;
+        }
+        EXPECT_TRUE(form.commandAction(QStringLiteral("tbToExcel"))->isVisible());
+        if (const char *out = getenv("VUDOVOR_SHOT_DIR")) {
+            form.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/list-commands.png"));
+        }
+
+        FakePrint print;
+        FakeDial dial;
+        SetPrintService(&print);
+        SetDialService(&dial);
+        form.updateCommands();
+        form.commandAction(QStringLiteral("sbPrint"))->trigger();
+        form.commandAction(QStringLiteral("nnHangup"))->trigger();
+        SetPrintService(nullptr);
+        SetDialService(nullptr);
+        EXPECT_EQ(print.prints, 1);
+        EXPECT_EQ(dial.dialledOid, QStringLiteral("a1"));
+
+        // F3: a new row with the company copied, in the editor.
+        QAction *copy = form.commandAction(QStringLiteral("sbCopy"));
+        EXPECT_EQ(copy->shortcut(), QKeySequence(Qt::Key_F3));
+        copy->trigger();
+        EXPECT_EQ(editor.edits, 1);
+        EXPECT_EQ(editor.editedName, QStringLiteral("똠상사"));
+        EXPECT_EQ(form.list().rows().state(), db::RowSet::State::Insert);
+        form.list().rows().cancel();
+        form.close();
+    }
+    // Without the rights the commands are not offered at all.
+    env.ctx.user.writeOk = env.ctx.user.deleteOk = false;
+    env.canExport = false;
+    TfrmListdata limited(env);
+    for (const char *name : { "sbAppend", "sbCopy", "sbDelete", "tbToExcel" }) {
+        EXPECT_FALSE(limited.commandAction(QLatin1String(name))->isVisible()) << name;
+    }
 }
 
 } // namespace

@@ -90,6 +90,7 @@ TfrmListdata::TfrmListdata(TListFormEnv env, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(2);
+    buildCommands();
     buildToolbar();
     buildSeekBar();
     buildGrid();
@@ -125,24 +126,8 @@ void TfrmListdata::buildToolbar()
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbMenu"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const bool write = m_env.ctx.user.writeOk;
-    if (write) {
-        bar->addAction(QStringLiteral("신규 등록"), this, [this] {
-            if (m_list->rows().append()) {
-                EditCurrent();
-            }
-        });
-    }
-    bar->addAction(QStringLiteral("수정"), this, &TfrmListdata::EditCurrent);
-    if (m_env.ctx.user.deleteOk) {
-        bar->addAction(QStringLiteral("자료삭제"), this, &TfrmListdata::DeleteCommand);
-    }
-    QAction *seek = bar->addAction(QStringLiteral("검색"), this, &TfrmListdata::RunDetailedSearch);
-    seek->setShortcut(QKeySequence(Qt::Key_F4));
-    seek->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    if (m_env.canExport) {
-        bar->addAction(QStringLiteral("엑셀 저장"), this, &TfrmListdata::ExportCommand)
-            ->setObjectName(QStringLiteral("tbToExcel"));
+    for (QAction *a : { acAppend, acCopy, acEdit, acDelete, acSeek, acPrint, acSms, acFax, acExport }) {
+        bar->addAction(a);
     }
     bar->addAction(QStringLiteral("필드 설정"), this, &TfrmListdata::ShowFieldInfo);
     layout()->addWidget(bar);
@@ -463,7 +448,8 @@ void TfrmListdata::DeleteCommand()
         return;
     }
     if (answer == dsBlock && m_list->selection().isEmpty()) {
-        inform(QStringLiteral("작업이 완료 되었습니다."));
+        // Nothing was chosen, so nothing was deleted: saying "done" would mislead.
+        inform(QStringLiteral("블럭 지정된 자료가 없습니다.\nCtrl 또는 Shift 키를 누른 채 마우스로 선택해 주세요."));
         return;
     }
     if (answer != dsBlock && answer != dsListed) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -61,6 +62,9 @@ struct TListFormEnv {
     int screenWidth = 0;
 };
 
+// The fields of the list grid's own column list, in the form's order.
+QStringList GridColumnFields();
+
 // The list settings of the user settings and rights.
 TCustomerListSettings ListSettingsFrom(const TListFormEnv &env, const TListLayout &layout);
 
@@ -91,8 +95,19 @@ public:
     void ShowFieldInfo();
     void EditCurrent();
     void DeleteCommand();
+    // The list's commands (unListdataCommands.cpp).
+    void NewCommand();
+    void CopyCommand();
+    void PrintCommand();
+    void DialCommand();
     // The listing to a spreadsheet file (CanDownloadExcel).
     void ExportCommand();
+    // The buttons beside the home page and the e-mail address.
+    void OpenHomePage();
+    void OpenMailPage();
+    // Greys what cannot run now (printing, dialling).
+    void updateCommands();
+    QAction *commandAction(const QString &name) const { return findChild<QAction *>(name); }
 
     // ---- ICustomerListLink ------------------------------------------------------
     void SeekByPhone(const QString &number) override;
@@ -112,6 +127,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // unListdataCommands.cpp
+    void buildCommands();
     // unListdata.cpp
     void buildSeekBar();
     void buildToolbar();
@@ -168,6 +185,8 @@ private:
     QTableView *rdgCash = nullptr, *rdgCti = nullptr;
     QLabel *imgPhoto = nullptr;
     QMenu *pmMain = nullptr;
+    QAction *acAppend = nullptr, *acCopy = nullptr, *acEdit = nullptr, *acDelete = nullptr, *acSeek = nullptr,
+            *acPrint = nullptr, *acSms = nullptr, *acFax = nullptr, *acExport = nullptr, *acDial = nullptr;
     QTimer m_editTimer;
     bool m_shown = false;
     bool m_columnsMoved = false;

@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -90,6 +91,19 @@ void TfrmListdata::buildDetail()
         m_companyLabels << label;
         m_companyFields << edit;
     }
+    // The web mail beside the e-mail address, the browser beside the home page.
+    auto *sbEmail = new QToolButton(pnManinfo);
+    sbEmail->setObjectName(QStringLiteral("sbEmail"));
+    sbEmail->setText(QStringLiteral("…"));
+    sbEmail->setToolTip(QStringLiteral("웹 메일"));
+    auto *sbHpage = new QToolButton(pnManinfo);
+    sbHpage->setObjectName(QStringLiteral("sbHpage"));
+    sbHpage->setText(QStringLiteral("…"));
+    sbHpage->setToolTip(QStringLiteral("홈페이지"));
+    form->addWidget(sbEmail, 4, 2);
+    form->addWidget(sbHpage, 5, 2);
+    connect(sbEmail, &QToolButton::clicked, this, &TfrmListdata::OpenMailPage);
+    connect(sbHpage, &QToolButton::clicked, this, &TfrmListdata::OpenHomePage);
     bottom->addWidget(pnManinfo);
 
     m_photoSplit = new QSplitter(Qt::Horizontal, pnBottom);

@@ -2,7 +2,6 @@
 // title sorting, index tabs, pop-up menu and stored placement.
 #include "unListdata.h"
 
-#include "unDataToExcel.h"
 #include "unFieldinfo.h"
 #include "unGridLook.h"
 #include "unIniFile.h"
@@ -75,6 +74,15 @@ const GridColumn kGridColumns[] = {
 constexpr char kPlacementSection[] = "NORMAL_DATA";
 
 } // namespace
+
+QStringList GridColumnFields()
+{
+    QStringList fields;
+    for (const GridColumn &g : kGridColumns) {
+        fields << QLatin1String(g.field);
+    }
+    return fields;
+}
 
 void TfrmListdata::buildGrid()
 {
@@ -304,40 +312,39 @@ void TfrmListdata::buildMenu()
     pmMain->addAction(QStringLiteral("전체 자료 선택"), this, [this] { markAllCommand(true); });
     pmMain->addAction(QStringLiteral("전체 자료 선택해제"), this, [this] { markAllCommand(false); });
     pmMain->addSeparator();
-    pmMain->addAction(QStringLiteral("검색"), this, &TfrmListdata::RunDetailedSearch);
+    // The commands under the captions of the pop-up menu.
+    // The keys are the shared actions' own; the menu only names them.
+    auto item = [this](QAction *shared, const QString &caption, const QString &key = {}) {
+        const QString shown = key.isEmpty() ? shared->shortcut().toString(QKeySequence::NativeText) : key;
+        QAction *a = pmMain->addAction(
+            shown.isEmpty() ? caption : caption + QLatin1Char('\t') + shown, shared, &QAction::trigger);
+        a->setVisible(shared->isVisible());
+        connect(pmMain, &QMenu::aboutToShow, a, [a, shared] { a->setEnabled(shared->isEnabled()); });
+        return a;
+    };
+    item(acAppend, QStringLiteral("등록"));
+    item(acCopy, QStringLiteral("복사(신규) "));
+    item(acEdit, QStringLiteral("수정"), QStringLiteral("Enter"));
+    item(acDelete, QStringLiteral("삭제"));
+    pmMain->addSeparator();
+    item(acSeek, QStringLiteral("검색"));
     pmMain->addAction(QStringLiteral("모두보기"), this, [this] {
         ClearQuickSearch();
         RunQuickSearch();
     });
-    if (m_env.canExport) {
-        pmMain->addAction(QStringLiteral("Ms Excel 파일로 자료 저장"), this, &TfrmListdata::ExportCommand);
-    }
+    item(acPrint, QStringLiteral("인쇄"));
+    pmMain->addSeparator();
+    item(acSms, QStringLiteral("휴대폰 문자 보내기"));
+    item(acFax, QStringLiteral("팩스 보내기"));
+    item(acExport, QStringLiteral("Ms Excel 파일로 자료 저장"));
+    item(acDial, QStringLiteral("전화 걸기"));
     pmMain->addSeparator();
     pmMain->addAction(QStringLiteral("필드 정보 설정( 숨김/보이기)"), this, &TfrmListdata::ShowFieldInfo);
     pmMain->addAction(QStringLiteral("위치저장"), this, &TfrmListdata::saveGridPlacement);
+    connect(pmMain, &QMenu::aboutToShow, this, &TfrmListdata::updateCommands, Qt::DirectConnection);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { pmMain->popup(m_grid->viewport()->mapToGlobal(at)); });
-}
-
-void TfrmListdata::ExportCommand()
-{
-    // The grid's own column list in the order the user sees it, shown or
-    // hidden; the other columns of the row set are not the list's.
-    QList<TExportField> fields;
-    QHeaderView *header = m_grid->horizontalHeader();
-    TListRowSet &rows = m_list->rows();
-    for (int v = 0; v < header->count(); ++v) {
-        const int c = header->logicalIndex(v);
-        const QString field = rows.columnName(c);
-        for (const GridColumn &g : kGridColumns) {
-            if (field == QLatin1String(g.field)) {
-                fields << TExportField { field, StripSortMark(rows.columnTitle(c)) };
-                break;
-            }
-        }
-    }
-    ShowExcelExport(m_grid, QString::fromUtf16(kCustomerListExportTitle), false, false, fields);
 }
 
 void TfrmListdata::ShowFieldInfo()

@@ -107,7 +107,7 @@ QString oidSql()
 
 QString NewOid(db::Database &db, const QDateTime &when)
 {
-    return FormatOid(when, db.selectValue(oidSql()).toLongLong());
+    return FormatOid(when, db.lookupValue(oidSql()).toLongLong());
 }
 
 QString NewOid(db::Transaction &tx, const QDateTime &when)

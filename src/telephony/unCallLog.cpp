@@ -90,8 +90,9 @@ void TCallLogWriter::insertRow(TCallRecord &r)
     auto t = [](const char *column, const QString &text) { return QVariant(CutForCtiColumn(column, text)); };
     // The key comes from the generator inside the write itself, so two calls
     // in one second, on one PC or on two, never share a row.
-    db::Transaction tx(m_ctx.db, db::TxMode::Write);
-    r.OID = NewOid(tx, m_ctx.now());
+    // Generators stand outside transactions: the key is taken on the
+    // connection's kept statement before the write starts.
+    r.OID = NewOid(m_ctx.db, m_ctx.now());
     const QString telno = r.TELNO.trimmed();
     const QString callee = r.CALLEE.trimmed() == telno ? r.CALLER : r.CALLEE;
     const QVariantList params {
@@ -129,10 +130,9 @@ void TCallLogWriter::insertRow(TCallRecord &r)
         QString::number(r.RFSIZE),
         t("CALLEE", callee),
     };
-    if (!m_insert) {
-        m_insert.emplace(m_ctx.db, QString::fromLatin1(kInsertSql));
-    }
-    m_insert->execute(tx, params);
+    db::Statement insert = m_ctx.db.prepared(QString::fromLatin1(kInsertSql));
+    db::Transaction tx(m_ctx.db, db::TxMode::Write);
+    insert.execute(tx, params);
     tx.commit();
 }
 
@@ -175,7 +175,7 @@ bool TCallLogWriter::SaveCallLog(TCallRecord &record, TCallLogMode mode)
         }
         record.CETIME = now;
         record.CTIMES = SecondsBetween(record.CSTIME, nowTime);
-        m_ctx.db.execute(QStringLiteral("UPDATE CTI SET CETIME = ?, CTIMES = ? WHERE OID = ? AND CSTIME = ?"),
+        m_ctx.db.executePrepared(QStringLiteral("UPDATE CTI SET CETIME = ?, CTIMES = ? WHERE OID = ? AND CSTIME = ?"),
             { now, double(record.CTIMES), CutForCtiColumn("OID", record.OID),
                 CutForCtiColumn("CSTIME", record.CSTIME) });
         written = true;
@@ -188,7 +188,7 @@ bool TCallLogWriter::SaveCallLog(TCallRecord &record, TCallLogMode mode)
         record.CTIMES = SecondsBetween(record.CSTIME, nowTime);
         record.RTIMES = SecondsBetween(record.RSTIME, nowTime);
         record.GUBUN = QString::fromUtf16(kStateRecorded);
-        m_ctx.db.execute(
+        m_ctx.db.executePrepared(
             QStringLiteral(
                 "UPDATE CTI SET ADDROID = ?, NAME = ?, OFFICE = ?, SUBAL = ?, GUBUN = ?, TELNO = ?, "
                 "CETIME = ?, CTIMES = ?, RETIME = ?, RTIMES = ?, RFSIZE = ?, RECFILE = ? "
@@ -213,7 +213,7 @@ qint64 TCallLogWriter::update(const QString &sql, const QVariantList &params)
         return -1;
     }
     try {
-        return m_ctx.db.execute(sql, params);
+        return m_ctx.db.executePrepared(sql, params);
     } catch (const db::Error &e) {
         m_ctx.debug(QStringLiteral("CTI: %1").arg(e.what()));
         return -1;
@@ -252,7 +252,7 @@ qint64 TCallLogWriter::EndCallByChannels(const QString &a, const QString &b)
         "(CALLERCHANNEL = ? AND CALLEECHANNEL = ?) OR (CALLERCHANNEL = ? AND CALLEECHANNEL = ?)");
     try {
         const QString start = m_ctx.db
-                                  .selectValue(QStringLiteral("SELECT FIRST 1 CSTIME FROM CTI WHERE ") + pair,
+                                  .lookupValue(QStringLiteral("SELECT FIRST 1 CSTIME FROM CTI WHERE ") + pair,
                                       { ca, cb, cb, ca })
                                   .toString()
                                   .trimmed();
@@ -260,7 +260,7 @@ qint64 TCallLogWriter::EndCallByChannels(const QString &a, const QString &b)
             return 0;
         }
         const QDateTime now = m_ctx.now();
-        return m_ctx.db.execute(QStringLiteral("UPDATE CTI SET CETIME = ?, CTIMES = ? WHERE ") + pair,
+        return m_ctx.db.executePrepared(QStringLiteral("UPDATE CTI SET CETIME = ?, CTIMES = ? WHERE ") + pair,
             { CallTimeText(now), double(SecondsBetween(start, now)), ca, cb, cb, ca });
     } catch (const db::Error &e) {
         m_ctx.debug(QStringLiteral("CTI: %1").arg(e.what()));
@@ -320,7 +320,7 @@ bool TCallLogWriter::ReadCallTimes(const QString &oid, TCallTimes &times)
     }
     try {
         db::Cursor c
-            = m_ctx.db.select(QStringLiteral("SELECT SUBAL, GUBUN, CSTIME, CETIME, RSTIME, RETIME, RFSIZE, "
+            = m_ctx.db.lookup(QStringLiteral("SELECT SUBAL, GUBUN, CSTIME, CETIME, RSTIME, RETIME, RFSIZE, "
                                              "RECFILE FROM CTI WHERE OID = ?"),
                 { CutForCtiColumn("OID", oid) });
         if (!c.next()) {

@@ -60,7 +60,6 @@ private:
 
     TTelephonyContext &m_ctx;
     TCallState &m_state;
-    std::optional<db::Statement> m_insert;
 };
 
 // Seconds from `from` to `to` ("yyyy-MM-dd hh:mm:ss"), truncated; 0 for a bad text.

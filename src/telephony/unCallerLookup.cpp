@@ -32,7 +32,8 @@ std::optional<QStringList> runFind(db::Database &db, const QString &table, const
     if (selectText) {
         *selectText = sql;
     }
-    db::Cursor c = db.select(sql, condition.params);
+    // Every ring runs this: prepared once for the connection.
+    db::Cursor c = db.lookup(sql, condition.params);
     if (!c.next()) {
         return std::nullopt;
     }

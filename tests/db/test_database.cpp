@@ -159,6 +159,33 @@ TEST_P(DatabaseTest, ReturningAndProcedureRowsReadLikeACursor)
     tx.commit();
 }
 
+TEST_P(DatabaseTest, KeptLookupsSeeOtherConnectionsCommitsAndNestWithoutClashing)
+{
+    const QString sql = QStringLiteral("SELECT NAME FROM T WHERE OID = ?");
+    EXPECT_TRUE(db().lookupValue(sql, { QStringLiteral("a") }).isNull());
+    db::Database other = connectAgain();
+    other.execute(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('a', 'first')"));
+    other.execute(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('b', 'second')"));
+    // The kept read transaction is read committed: another PC's row shows at once.
+    EXPECT_EQ(db().lookupValue(sql, { QStringLiteral("a") }).toString(), QStringLiteral("first"));
+
+    const quint64 prepares = db().prepareCount();
+    db::Cursor outer = db().lookup(QStringLiteral("SELECT OID FROM T ORDER BY OID"));
+    QStringList seen;
+    while (outer.next()) {
+        const QString key = outer.row().text(0);
+        // The same kept statement again while its cursor is open, and another one.
+        db::Cursor again = db().lookup(QStringLiteral("SELECT OID FROM T ORDER BY OID"));
+        ASSERT_TRUE(again.next());
+        seen << key + QLatin1Char('=') + db().lookupValue(sql, { key }).toString();
+    }
+    EXPECT_EQ(seen, (QStringList { QStringLiteral("a=first"), QStringLiteral("b=second") }));
+    const quint64 nested = db().prepareCount() - prepares;
+    EXPECT_LE(nested, 3u) << "the outer statement once, one own statement per nested open";
+    db().lookupValue(sql, { QStringLiteral("b") });
+    EXPECT_EQ(db().prepareCount() - prepares, nested);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, DatabaseTest, VUDOVOR_FB_TARGETS);
 
 } // namespace

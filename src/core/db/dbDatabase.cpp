@@ -323,6 +323,7 @@ namespace
 
 Database::Database()
     : m_state(std::make_shared<AttachmentState>())
+    , m_cache(std::make_shared<detail::ConnectionCache>())
 {
 }
 
@@ -406,6 +407,11 @@ Cursor Database::select(const QString &sql, const Params &params, TxMode mode)
     if (mode == TxMode::Write) {
         detail::raiseUsage(QStringLiteral("select runs read-only; write in a transaction"), sql);
     }
+    if (mode == TxMode::ReadOnly) {
+        const auto tx = readTransaction();
+        auto st = detail::prepareStatement(m_state, sql, tx->handle(sql));
+        return Cursor(detail::openCursor(st, tx, params));
+    }
     Transaction tx(*this, mode);
     auto st = detail::prepareStatement(m_state, sql, tx.state()->handle(sql));
     auto cursor = detail::openCursor(st, tx.state(), params);
@@ -420,6 +426,74 @@ QVariant Database::selectValue(const QString &sql, const Params &params)
         return {};
     }
     return c.row().value(0);
+}
+
+std::shared_ptr<detail::TxState> Database::readTransaction() const
+{
+    auto &tx = m_cache->readTx;
+    if (!tx || !tx->active()) {
+        Transaction fresh(*this, TxMode::ReadOnly);
+        tx = fresh.takeState();
+    }
+    return tx;
+}
+
+Statement Database::prepared(const QString &sql)
+{
+    auto &kept = m_cache->statements;
+    auto it = kept.constFind(sql);
+    if (it == kept.constEnd()) {
+        auto st = detail::prepareStatement(m_state, sql, readTransaction()->handle(sql));
+        // Bounded: only the fixed statements of the hot paths come here.
+        if (kept.size() >= 256) {
+            kept.clear();
+        }
+        it = kept.insert(sql, std::move(st));
+    }
+    return Statement(*it);
+}
+
+Cursor Database::lookup(const QString &sql, const Params &params)
+{
+    const auto tx = readTransaction();
+    Statement st = prepared(sql);
+    if (st.m_state->cursorOpen()) {
+        // The kept statement still has a cursor open (a lookup inside a walk
+        // over an earlier one): this call gets one of its own.
+        return Cursor(detail::openCursor(detail::prepareStatement(m_state, sql, tx->handle(sql)), tx, params));
+    }
+    return Cursor(detail::openCursor(st.m_state, tx, params));
+}
+
+QVariant Database::lookupValue(const QString &sql, const Params &params)
+{
+    Cursor c = lookup(sql, params);
+    if (!c.next() || c.columnCount() == 0) {
+        return {};
+    }
+    return c.row().value(0);
+}
+
+qint64 Database::executePrepared(const QString &sql, const Params &params)
+{
+    Statement st = prepared(sql);
+    Transaction tx(*this, TxMode::Write);
+    const qint64 n = st.execute(tx, params);
+    tx.commit();
+    return n;
+}
+
+quint64 Database::prepareCount() const
+{
+    return m_state->prepares;
+}
+
+void Database::cancelOperation() noexcept
+{
+    if (IAttachment *att = m_state->att) {
+        Status st;
+        att->cancelOperation(&st, fb_cancel_raise);
+    }
 }
 
 // --- transaction guard --------------------------------------------------------

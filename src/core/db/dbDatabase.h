@@ -47,6 +47,7 @@ namespace detail
     struct StatementState;
     struct CursorState;
     struct RowLayout;
+    struct ConnectionCache;
 } // namespace detail
 
 using Params = QVariantList;
@@ -75,6 +76,7 @@ enum class TxMode {
 
 class Cursor;
 class Transaction;
+class Statement;
 
 class Database
 {
@@ -104,17 +106,44 @@ public:
     // One statement in a short write transaction of its own, committed at
     // once (rolled back on error): the scratch query. Returns the rows changed.
     qint64 execute(const QString &sql, const Params &params = {});
-    // A cursor in a read-only transaction of its own (ReadOnly or Snapshot),
-    // ended with the cursor; TxMode::Write is refused, since that transaction
-    // is never committed (write through execute() or a Transaction).
+    // A cursor over a statement prepared for this call. ReadOnly runs in the
+    // connection's read transaction (below); Snapshot in a transaction of the
+    // cursor's own, ended with it. TxMode::Write is refused, since that
+    // transaction is never committed (write through execute() or a Transaction).
     Cursor select(const QString &sql, const Params &params = {}, TxMode mode = TxMode::ReadOnly);
     // The first column of the first row, null when there is no row.
     QVariant selectValue(const QString &sql, const Params &params = {});
 
+    // The hot paths (caller lookup, key generator, call-log writes, rows by
+    // key): statements prepared once for the connection, kept while a handle
+    // of it lives and prepared again after a reconnect.
+    Statement prepared(const QString &sql);
+    // select() over prepared(sql): no prepare and no transaction start per call.
+    Cursor lookup(const QString &sql, const Params &params = {});
+    QVariant lookupValue(const QString &sql, const Params &params = {});
+    // execute() over prepared(sql).
+    qint64 executePrepared(const QString &sql, const Params &params = {});
+    // Statements prepared on this connection so far (every prepare of the layer).
+    quint64 prepareCount() const;
+
+    // Asks the engine to stop the statement running on this connection (it
+    // fails with an error). The one call that may come from another thread
+    // than the one using the connection.
+    void cancelOperation() noexcept;
+
     std::shared_ptr<detail::AttachmentState> state() const { return m_state; }
 
 private:
+    friend class Statement;
+    // The connection's long-lived read-only read-committed transaction, made
+    // at first use and again after a reconnect. The engine starts such a
+    // transaction pre-committed, so it holds back no garbage collection.
+    std::shared_ptr<detail::TxState> readTransaction() const;
+
     std::shared_ptr<detail::AttachmentState> m_state;
+    // The connection's read transaction and prepared statements; owned by the
+    // handles (not the connection), so they never keep a connection alive.
+    std::shared_ptr<detail::ConnectionCache> m_cache;
 };
 
 // A transaction guard: rolls back when it ends without commit().
@@ -161,6 +190,8 @@ public:
     const QString &sql() const;
 
 private:
+    friend class Database;
+    explicit Statement(std::shared_ptr<detail::StatementState> state);
     std::shared_ptr<detail::StatementState> m_state;
 };
 

@@ -46,6 +46,7 @@ struct AttachmentState {
     Firebird::IAttachment *att = nullptr;
     ConnectParams params;
     quint64 epoch = 0; // raised at every attach: statements prepared earlier prepare again
+    quint64 prepares = 0;
     bool lost = false;
     std::function<void(const Error &)> lostHandler;
     std::vector<std::weak_ptr<TxState>> transactions;
@@ -117,6 +118,9 @@ struct StatementState {
     Firebird::IMessageMetadata *inMeta = nullptr;
     std::shared_ptr<RowLayout> outLayout; // null when the statement returns no columns
     bool hasCursor = false;
+    std::weak_ptr<CursorState> lastCursor; // an engine statement has one open cursor at a time
+
+    bool cursorOpen() const;
 
     void prepare(Firebird::ITransaction *tx); // again when the connection was renewed
     void releaseHandles() noexcept;
@@ -136,6 +140,12 @@ struct CursorState {
     bool open = false;
 
     void close() noexcept;
+};
+
+// What the handles of one connection share beside it (see Database::m_cache).
+struct ConnectionCache {
+    std::shared_ptr<TxState> readTx;
+    QHash<QString, std::shared_ptr<StatementState>> statements;
 };
 
 // Binds the parameters into a message of our own types; the engine converts.

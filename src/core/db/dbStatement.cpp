@@ -49,6 +49,7 @@ namespace detail
         releaseHandles();
         att->ensureUsable(sql);
         Status st;
+        ++att->prepares;
         IStatement *s = att->att->prepare(&st, tx, unsigned(sqlBytes.size()), sqlBytes.constData(), 3,
             IStatement::PREPARE_PREFETCH_METADATA);
         st.check(*att, sql);
@@ -64,6 +65,12 @@ namespace detail
         out->release();
         hasCursor = (stmt->getFlags(&st) & IStatement::FLAG_HAS_CURSOR) != 0;
         st.check(*att, sql);
+    }
+
+    bool StatementState::cursorOpen() const
+    {
+        const auto c = lastCursor.lock();
+        return c && c->open;
     }
 
     std::shared_ptr<StatementState> prepareStatement(
@@ -390,6 +397,7 @@ namespace detail
             c->singletonPending = true;
         }
         c->open = true;
+        st->lastCursor = c;
         tx->cursors.erase(
             std::remove_if(tx->cursors.begin(), tx->cursors.end(), [](const auto &w) { return w.expired(); }),
             tx->cursors.end());
@@ -435,8 +443,12 @@ Statement::Statement(const Database &db, const QString &sql)
     m_state->sql = sql;
     m_state->sqlBytes = cp949::encode(sql);
     // The remote protocol prepares only inside a transaction.
-    Transaction tx(db, TxMode::ReadOnly);
-    m_state->prepare(tx.state()->handle(sql));
+    m_state->prepare(db.readTransaction()->handle(sql));
+}
+
+Statement::Statement(std::shared_ptr<detail::StatementState> state)
+    : m_state(std::move(state))
+{
 }
 
 Statement::~Statement() = default;

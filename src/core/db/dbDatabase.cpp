@@ -122,6 +122,13 @@ namespace detail
             return;
         }
         lost = true;
+        // A server that killed the attachment may never answer again, and
+        // ending the connection's open transactions would wait for it: the
+        // socket is closed on our side first.
+        if (att && params.database.contains(u':') && !params.database.startsWith(u'/')) {
+            Status st;
+            att->cancelOperation(&st, fb_cancel_abort);
+        }
         if (lostHandler) {
             lostHandler(error);
         }

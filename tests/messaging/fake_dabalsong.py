@@ -3,7 +3,7 @@
 
 The first path segment chooses how it answers, so each test points the base
 address at its own behaviour: http://127.0.0.1:PORT/<mode>/api/...
-  ok         points 100000 at 20/50/200, every send accepted
+  ok         points 100000000 at 20/50/200, every send accepted
   lowpoints  points 100 at 30 (SMS, LMS and MMS)
   second     the second send refused with result_value -2
   refused13  every send refused with result_value -13
@@ -64,7 +64,7 @@ class Handler(BaseHTTPRequestHandler):
         if page == "point_info.php":
             if mode == "lowpoints":
                 return self.reply(200, '{"result_value":"0","sms_point":"30","lms_point":"30","mms_point":"30","total_point":"100"}')
-            return self.reply(200, '{"result_value":"0","sms_point":"20.0","lms_point":"50","mms_point":"200","total_point":"100000"}')
+            return self.reply(200, '{"result_value":"0","sms_point":"20.0","lms_point":"50","mms_point":"200","total_point":"100000000"}')
         if page == "send_msg.php":
             with lock:
                 sends[mode] = sends.get(mode, 0) + 1

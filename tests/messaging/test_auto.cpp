@@ -116,6 +116,6 @@ TEST(MessageTool, SendsAndQueriesThroughTheConfiguredService)
     EXPECT_EQ(f.value(QStringLiteral("msg_tels")).toString(), QStringLiteral("수신자:01022223333"));
 
     EXPECT_EQ(run({QStringLiteral("points")}, out), 0);
-    EXPECT_TRUE(out.contains(QStringLiteral("남은 포인트: 100000"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("남은 포인트: 100000000"))) << out.toStdString();
     EXPECT_EQ(run({QStringLiteral("bogus")}, out), 2);
 }

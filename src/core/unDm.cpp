@@ -39,10 +39,10 @@ const QString kDbFile = QStringLiteral("addrdb.fdb");
 
 } // namespace
 
-QString BuildConnectionText(const TDbPathInfo &info, const THostResolver &resolve)
+QString BuildConnectionText(const TDbPathInfo &info, const THostResolver &resolve, const TSettingsContext &ctx)
 {
     if (info.clientserver_mode == 0) {
-        QString folder = info.database_address_path;
+        QString folder = ResolveDatabaseFolder(info.database_address_path, ctx);
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
         return joinPath(folder, kDbFile);
     }
@@ -129,7 +129,7 @@ bool TDm::ConnectDatabase(bool showError)
         return true;
     }
     LoadDbPathInfo(DbPathInfo, m_context);
-    m_connectionText = BuildConnectionText(DbPathInfo, m_resolveHost);
+    m_connectionText = BuildConnectionText(DbPathInfo, m_resolveHost, m_context);
 
     db::ConnectParams params;
     params.database = m_connectionText;

@@ -37,11 +37,11 @@ inline constexpr int kAndroidUdpPort = 3080;
 // is looked up, an address used up to the first blank, '\' or '/').
 using THostResolver = std::function<QString(const QString &host, int maxLength)>;
 
-// The connection text for the database location: a local file, or a server
-// path in one of the three server forms ("host/port:path/addrdb.fdb",
-// "host/port:alias" for a subid starting with ':', or a subid folder between
-// path and file).
-QString BuildConnectionText(const TDbPathInfo &info, const THostResolver &resolve);
+// The connection text for the database location: a local file (a relative
+// folder under the writable root of `ctx`), or a server path in one of the
+// three server forms ("host/port:path/addrdb.fdb", "host/port:alias" for a
+// subid starting with ':', or a subid folder between path and file).
+QString BuildConnectionText(const TDbPathInfo &info, const THostResolver &resolve, const TSettingsContext &ctx);
 
 class TDm : public QObject {
     Q_OBJECT

@@ -55,7 +55,8 @@ void applyPortableRule(R &info, const TSettingsContext &ctx)
     if (!ctx.isPortable() || info.clientserver_mode != 0) {
         return;
     }
-    if (info.database_address_path.isEmpty() || !QDir(info.database_address_path).exists()) {
+    if (info.database_address_path.isEmpty()
+        || !QDir(ResolveDatabaseFolder(info.database_address_path, ctx)).exists()) {
         info.database_address_path = defaultDatabaseFolder(ctx, info);
         info.database_zip_path = defaultDatabaseFolder(ctx, info);
         info.photo_path = defaultPhotoFolder(ctx, info);
@@ -66,6 +67,23 @@ void applyPortableRule(R &info, const TSettingsContext &ctx)
 }
 
 } // namespace
+
+QString ResolveDatabaseFolder(const QString &folder, const TSettingsContext &ctx)
+{
+    if (folder.startsWith(QLatin1Char('/')) || folder.startsWith(QLatin1Char('\\'))) {
+        return folder;
+    }
+    // "D:..." (a drive) and "host:..." (a server) both have a ':' before the
+    // first separator; a relative folder name never does.
+    const qsizetype colon = folder.indexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        const QString head = folder.left(colon);
+        if (!head.contains(QLatin1Char('/')) && !head.contains(QLatin1Char('\\'))) {
+            return folder;
+        }
+    }
+    return ctx.programPath(folder);
+}
 
 QString AddressIniPath(const TSettingsContext &ctx)
 {

@@ -24,6 +24,12 @@ struct TDbPathInfo {
     int database_port = 3050;
 };
 
+// The folder of the local database file. A relative location (".\\Database",
+// "Database", "./Database") lies under the writable root whatever the current
+// folder is; an absolute path, a drive ("D:\\Data") or a server path
+// ("host:/data") is used as given.
+QString ResolveDatabaseFolder(const QString &folder, const TSettingsContext &ctx);
+
 // address.ini in the system folder.
 QString AddressIniPath(const TSettingsContext &ctx);
 

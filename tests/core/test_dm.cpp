@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ void killAttachment(db::Database &other, qint64 attachmentId)
 
 TEST(ConnectionText, FollowsTheLocationRules)
 {
+    TSettingsContext ctx;
+    ctx.programFolder = QStringLiteral("/opt/office/");
     struct Case {
         int mode;
         QString domain, localPath, serverPath, subid;
@@ -56,6 +59,12 @@ TEST(ConnectionText, FollowsTheLocationRules)
     const Case cases[] = {
         {0, {}, QStringLiteral("/srv/vudovor/Database/"), {}, {}, 3050, QStringLiteral("/srv/vudovor/Database/addrdb.fdb")},
         {0, {}, QStringLiteral("D:\\Data"), {}, {}, 3050, QStringLiteral("D:/Data/addrdb.fdb")},
+        // A relative folder lies under the writable root, never the current folder.
+        {0, {}, QStringLiteral(".\\Database"), {}, {}, 3050, QStringLiteral("/opt/office/Database/addrdb.fdb")},
+        {0, {}, QStringLiteral("./Database"), {}, {}, 3050, QStringLiteral("/opt/office/Database/addrdb.fdb")},
+        {0, {}, QStringLiteral("Data\\Main"), {}, {}, 3050, QStringLiteral("/opt/office/Data/Main/addrdb.fdb")},
+        // A server path in the local field is the engine's to reach, as typed.
+        {0, {}, QStringLiteral("dbhost:/srv/db"), {}, {}, 3050, QStringLiteral("dbhost:/srv/db/addrdb.fdb")},
         {1, QStringLiteral("192.168.0.10"), {}, QStringLiteral("/data"), {}, 3050,
          QStringLiteral("192.168.0.10/3050:/data/addrdb.fdb")},
         {1, QStringLiteral("192.168.0.10"), {}, QStringLiteral("C:\\Vudovor\\Database"), {}, 3051,
@@ -77,7 +86,7 @@ TEST(ConnectionText, FollowsTheLocationRules)
         info.databasecs_address_path = c.serverPath;
         info.databasecs_subid = c.subid;
         info.database_port = c.port;
-        EXPECT_EQ(BuildConnectionText(info, {}), c.expected);
+        EXPECT_EQ(BuildConnectionText(info, {}, ctx), c.expected) << c.localPath.toStdString();
     }
     TDbPathInfo named;
     named.clientserver_mode = 1;
@@ -86,7 +95,7 @@ TEST(ConnectionText, FollowsTheLocationRules)
     const auto resolver = [](const QString &host, int) {
         return host == QStringLiteral("dbhost") ? QStringLiteral("172.16.1.2") : host;
     };
-    EXPECT_EQ(BuildConnectionText(named, resolver), QStringLiteral("172.16.1.2/3050:/data/addrdb.fdb"));
+    EXPECT_EQ(BuildConnectionText(named, resolver, ctx), QStringLiteral("172.16.1.2/3050:/data/addrdb.fdb"));
 }
 
 TEST(DataModule, FailedConnectLeavesTheUpgradeMarker)
@@ -105,6 +114,40 @@ TEST(DataModule, FailedConnectLeavesTheUpgradeMarker)
             EXPECT_EQ(shown.first(), dm.ConnectionText());
         }
     }
+}
+
+// An office folder keeps ".\\Database" in address.ini: it opens whatever folder
+// the program is started from, and a location that is not there names the
+// resolved path in the error.
+TEST(DataModule, RelativeLocationOpensFromAnyCurrentFolder)
+{
+    db::PrepareClientEnvironment();
+    ScratchRoot root;
+    QTemporaryDir elsewhere;
+    QDir().mkpath(root.file(QStringLiteral("Database")));
+    {
+        db::Database maker;
+        maker.create({.database = root.file(QStringLiteral("Database/addrdb.fdb"))});
+        maker.detach();
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    for (const QByteArray location : {QByteArray(".\\Database"), QByteArray("Database"), QByteArray("./database")}) {
+        writeAddressIni(root, "database_address_path=" + location + "\r\n");
+        TDm dm(contextFor(root));
+        EXPECT_TRUE(dm.ConnectDatabase(false)) << location.constData() << " " << dm.ConnectionText().toStdString();
+        EXPECT_EQ(dm.ConnectionText(), root.file(QStringLiteral("Database/addrdb.fdb")));
+    }
+    writeAddressIni(root, "database_address_path=.\\Missing\r\n");
+    {
+        TDm dm(contextFor(root));
+        QStringList shown;
+        dm.setConnectErrorPresenter([&shown](const QString &text) { shown << text; });
+        EXPECT_FALSE(dm.ConnectDatabase(true));
+        EXPECT_EQ(shown, QStringList{root.file(QStringLiteral("Missing/addrdb.fdb"))});
+    }
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("restruct.rbd"))));
+    QDir::setCurrent(before);
 }
 
 TEST(DataModule, LocalLossIsRestoredWithCountedAttempts)

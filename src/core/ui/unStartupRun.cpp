@@ -242,7 +242,7 @@ private:
 void ensureLocalDatabase(TRun &run)
 {
     const TDbPathInfo &path = run.dm->DbPathInfo;
-    const QString file = BuildConnectionText(path, {});
+    const QString file = BuildConnectionText(path, {}, run.ctx);
     if (path.clientserver_mode != 0 || QFileInfo::exists(file)
         || QFileInfo(file).absoluteFilePath()
             != QFileInfo(AddrDbPath(run.ctx.programFolder)).absoluteFilePath()) {

@@ -59,11 +59,10 @@ bool TTelephonyLink::start()
         m_box.reset();
         return false;
     }
-    m_box->OpenInLineBox();
+    // Opening a device also sends its opening command; the box's answer
+    // brings the configuration. Nothing is sent twice.
     if (!m_ctx.cti.com_port_out.isEmpty() && IsSerialBoxKind(m_ctx.cti.device_offset_out)) {
-        if (m_box->OpenOutLineDevice()) {
-            m_box->OpenOutLineBox();
-        }
+        m_box->OpenOutLineDevice();
     }
     return true;
 }

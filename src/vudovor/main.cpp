@@ -10,6 +10,7 @@
 #include "unSmsAutoResult.h"
 #include "unSmsNotice.h"
 #include "unAutoMessages.h"
+#include "unSmsLibraries.h"
 #include "unStartupRun.h"
 #include "unTelephonyLink.h"
 
@@ -114,7 +115,12 @@ int main(int argc, char **argv)
         auto link = std::make_unique<TTelephonyLink>(dm, &window, window.callerPanelArea(),
                                                      [w = &window] { return w->inTray(); });
         link->start();
-        auto *messenger = new TAutoMessenger(dm.SmsInfo, dm.context(), dm.UserInfo.is_debug_mode == 1, {}, link.get());
+        // The gateways' libraries, when this installation has them, for the whole run.
+        static const TGatewayLibraries libraries(dm.SmsInfo);
+        TAutoMessenger::Parts messaging;
+        messaging.libraries = libraries.libraries();
+        auto *messenger
+            = new TAutoMessenger(dm.SmsInfo, dm.context(), dm.UserInfo.is_debug_mode == 1, messaging, link.get());
         QObject::connect(messenger, &TAutoMessenger::resultReady, &window, [&dm](int code, const QString &text) {
             dm.SmsInfo.autosend_last_result = code;
             dm.SmsInfo.autosend_last_result_doc = text;

@@ -3,6 +3,9 @@
 #include "messaging_support.h"
 #include "unCodepage.h"
 #include "unSmsGateway.h"
+#include "unSmsLibraries.h"
+
+#include <QLibrary>
 
 #include <QDir>
 
@@ -318,4 +321,38 @@ TEST(Gateway, AutomaticEntriesFollowTheirSwitch)
     EXPECT_TRUE(surem.calls.isEmpty());
     EXPECT_EQ(engine.AutoSendAfterCall(ctx, QStringLiteral("01012345678")), 0);
     EXPECT_EQ(surem.lastBody, QStringLiteral("통화 감사합니다"));
+}
+
+TEST(GatewayLibraries, BoundAtRunTimeWhenConfigured)
+{
+    TSmsInfo none;
+    const TGatewayLibraries missing(none);
+    EXPECT_TRUE(GatewayOffered(missing, 0));
+    EXPECT_FALSE(GatewayOffered(missing, 1));
+    EXPECT_FALSE(GatewayOffered(missing, 2));
+
+    TSmsInfo broken;
+    broken.SUREM_LIBRARY = QStringLiteral("/nonexistent/libsurem.so");
+    const TGatewayLibraries refused(broken);
+    EXPECT_FALSE(refused.hasSurem());
+    EXPECT_FALSE(refused.problems().isEmpty());
+
+    TSmsInfo info;
+    info.SUREM_LIBRARY = QStringLiteral(VUDOVOR_FAKE_GATEWAYS);
+    info.KT_LIBRARY = QStringLiteral(VUDOVOR_FAKE_GATEWAYS);
+    const TGatewayLibraries loaded(info);
+    ASSERT_TRUE(loaded.hasSurem() && loaded.hasKt()) << loaded.problems().toStdString();
+    EXPECT_TRUE(GatewayOffered(loaded, 1) && GatewayOffered(loaded, 2));
+
+    ScratchRoot root;
+    TSmsGatewayEngine engine(loaded.libraries(), ContextOn(root));
+    for (int gateway : {1, 2}) {
+        TSmsSendContext ctx = Context(gateway);
+        const QString text = QStringLiteral("게이트웨이 %1").arg(gateway);
+        EXPECT_EQ(engine.SendViaGateway(ctx, 1, QStringLiteral("010-1234-5678"), {}, text, {}, {}, {}), 0) << gateway;
+        QLibrary lib(QStringLiteral(VUDOVOR_FAKE_GATEWAYS));
+        auto last = reinterpret_cast<const char *(*)()>(lib.resolve("fake_last_body"));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(cp949::decode(QByteArray(last())), text);
+    }
 }

@@ -7,6 +7,7 @@
 // Prints the result code and its text; exits 0 on success, 1 on a failure,
 // 2 on a wrong command line. Passwords are never printed.
 #include "unSmsGateway.h"
+#include "unSmsLibraries.h"
 #include "unSmsWeb.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,8 @@ int main(int argc, char **argv)
         return Report(code, sender.request().resultText);
     }
     // The gateway libraries exist only for Windows; without one the engine says so.
-    TSmsGatewayEngine engine({}, ctx);
+    const TGatewayLibraries libraries(info);
+    TSmsGatewayEngine engine(libraries.libraries(), ctx);
     TSmsSendContext context;
     CopySmsInfo(context, info);
     context.info.autosend_callback_tel = callback;

@@ -2,6 +2,7 @@
 
 #include "unCallLog.h"
 #include "unCtiLogQuery.h"
+#include "unFieldTitle.h"
 #include "unSubfunction.h"
 
 #include <QDir>
@@ -64,6 +65,14 @@ QVariant TCtiLogRows::data(const QModelIndex &index, int role) const
         }
     }
     return RowSet::data(index, role);
+}
+
+QVariant TCtiLogRows::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == kFieldNameRole) {
+        return columnName(section).toUpper();
+    }
+    return RowSet::headerData(section, orientation, role);
 }
 
 bool ConsultationPostAllowed(const db::RowSet &rows, QString *why)

@@ -28,6 +28,8 @@ class TCtiLogRows : public db::RowSet
 public:
     explicit TCtiLogRows(QObject *parent = nullptr);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // kFieldNameRole names a column's field for the shared grid functions.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The talk time of a row as the grid shows it.
     QString timesText(int row) const;
 };

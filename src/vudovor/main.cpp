@@ -2,15 +2,19 @@
 #include "dbEnvironment.h"
 #include "unAddrmain.h"
 #include "unCallLog.h"
+#include "unCallLogEnv.h"
 #include "unConcerns.h"
 #include "unCustomerEditorLink.h"
 #include "unDm.h"
 #include "unEditdataOpen.h"
+#include "unGridLook.h"
+#include "unIniFile.h"
 #include "unListdata.h"
 #include "unSmsAutoResult.h"
 #include "unSmsNotice.h"
 #include "unAutoMessages.h"
 #include "unSmsLibraries.h"
+#include "unRecordingPlayer.h"
 #include "unStartupRun.h"
 #include "unTelephonyLink.h"
 
@@ -58,6 +62,36 @@ QWidget *MainWindow()
     return nullptr;
 }
 
+// The call log's view of the data module and the logged-in user.
+TCallLogEnv CallLogEnvFromDm(TDm &dm, ICustomerRecordEditor *editor)
+{
+    static TQtRecordingPlayer player;
+    TCallLogEnv env;
+    env.ctx = dm.dbContext();
+    env.userInfo = dm.UserInfo;
+    env.settings = dm.context();
+    env.look = ReadGridLook(TIniFile(UserInfoIniPath(dm.context())));
+    LoadCtiInfo(env.cti, dm.context());
+    env.isAdmin = dm.SessionUser.isAdmin;
+    env.canChangeManager = CanChangeManager(dm.SessionUser);
+    env.canExport = CanDownloadExcel(dm.SessionUser);
+    env.clientserverMode = dm.DbPathInfo.clientserver_mode;
+    env.userId = dm.SessionUser.userId;
+    env.editor = editor;
+    env.player = &player;
+    env.reloadCti = [&dm] {
+        TCtiInfo cti;
+        LoadCtiInfo(cti, dm.context());
+        return cti;
+    };
+    env.showRecordCount = [](QAbstractItemModel *model, const QString &title, int count) {
+        if (frmAddrmain) {
+            frmAddrmain->ShowRecordCount(model, title, count);
+        }
+    };
+    return env;
+}
+
 void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
 {
     // One record editor for the whole run: the list, the caller pop-ups and
@@ -96,6 +130,7 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
         return env;
     });
     RegisterConcernsDialog([&dm] { return dm.dbContext(); });
+    RegisterCallLogForms([&dm, e = editor.get()] { return CallLogEnvFromDm(dm, e); });
 }
 
 } // namespace
@@ -131,6 +166,14 @@ int main(int argc, char **argv)
         return link;
     };
     parts.attachWindow = [](TDm &dm, TfrmAddrmain &window) {
+        // The administrators' tools: every work form closes first.
+        window.SetCommand(QStringLiteral("nnFdb2excel"), [&dm, w = &window] {
+            if (!dm.SessionUser.isAdmin) {
+                return;
+            }
+            w->dispatcher().CloseOtherWorkForms();
+            ShowStartTimeRepair(w, CallLogEnvFromDm(dm, nullptr));
+        });
         window.SetCommand(QStringLiteral("nnSmsconfig"), [&dm, w = &window] {
             ShowSmsSettingsDialog(dm.context(), [&dm] { ReloadSmsSettings(dm); }, w);
         });

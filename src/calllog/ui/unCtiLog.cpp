@@ -2,6 +2,8 @@
 
 #include "unCtiLogDialogs.h"
 #include "unCtiLogGridDelegate.h"
+#include "unDataToExcel.h"
+#include "unDialService.h"
 #include "unFieldTitle.h"
 #include "unFieldinfo.h"
 #include "unGetdate.h"
@@ -220,8 +222,7 @@ void TfrmCtiLog::buildSearchPanel()
     connect(bcmdSeek, &QPushButton::clicked, this, &TfrmCtiLog::bcmdSeekClick);
     connect(bcmdClear, &QPushButton::clicked, this, &TfrmCtiLog::bcmdClearClick);
     connect(bcmdPrint, &QPushButton::clicked, this, &TfrmCtiLog::bcmdPrintClick);
-    // The spreadsheet export of the list commands is not part of this build yet.
-    bcmdExcel->setEnabled(false);
+    connect(bcmdExcel, &QPushButton::clicked, this, &TfrmCtiLog::bcmdExcelClick);
     connect(edName, &QLineEdit::returnPressed, this, &TfrmCtiLog::bcmdSeekClick);
     connect(edTel, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(cbCtisort, &QCheckBox::toggled, this, [this](bool on) {
@@ -253,8 +254,7 @@ void TfrmCtiLog::buildCommandBar()
     h->addWidget(bcmdCtidelete);
     h->addWidget(bcmdCtiappend);
     h->addWidget(bcmdCtisave);
-    // Calling back waits for the telephony link's dial service.
-    sbHangup->setEnabled(false);
+    connect(sbHangup, &QToolButton::clicked, this, &TfrmCtiLog::sbHangupClick);
     connect(sbPlay, &QToolButton::clicked, this, &TfrmCtiLog::nnPlayClick);
     connect(bcmdCtidelete, &QPushButton::clicked, this, &TfrmCtiLog::bcmdCtideleteClick);
     connect(bcmdCtiappend, &QPushButton::clicked, this, &TfrmCtiLog::bcmdCtiappendClick);
@@ -393,7 +393,6 @@ void TfrmCtiLog::buildMenu()
     nnSms->setEnabled(false); // the message window is not part of this build yet
     nnHangup = add(QStringLiteral("전화 걸기"), &TfrmCtiLog::sbHangupClick);
     nnHangup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    nnHangup->setEnabled(false);
     pmLog->addSeparator();
     nnDelete = add(QStringLiteral("삭제"), &TfrmCtiLog::bcmdCtideleteClick);
     nnDelete->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -530,6 +529,10 @@ void TfrmCtiLog::showEvent(QShowEvent *event)
         return;
     }
     m_shown = true;
+    bcmdExcel->setVisible(m_env.canExport);
+    // The dial button of the devices that can call back.
+    const int device = m_env.cti.device_offset;
+    sbHangup->setVisible(QList<int> { 4, 1, 2, 7, 11, 13 }.contains(device) || m_env.cti.device_offset_out == 1);
     bcmdCtidelete->setVisible(m_env.ctx.user.deleteOk);
     nnDelete->setVisible(m_env.ctx.user.deleteOk);
     nnDelete->setEnabled(m_env.ctx.user.deleteOk);
@@ -758,6 +761,9 @@ void TfrmCtiLog::loadPanel()
     const bool recorded = has && (!text("RECFILE").isEmpty() || text("GUBUN") == QStringLiteral("녹취"));
     sbPlay->setVisible(recorded);
     pnCtibottom->setEnabled(has);
+    const bool canDial = has && DialService() && DialService()->CanDial();
+    sbHangup->setEnabled(canDial);
+    nnHangup->setEnabled(canDial);
     m_loading = false;
 }
 

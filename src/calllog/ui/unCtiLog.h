@@ -53,6 +53,7 @@ public:
     void nnCtime_fixClick();
     void bcmdPrintClick();
     void sbHangupClick();
+    void bcmdExcelClick();
 
     // The search panel's inputs as they stand.
     TCtiLogSearch searchInput() const;

@@ -5,10 +5,14 @@
 #include "unCtiLogDialogs.h"
 #include "unCtiLogPrint.h"
 #include "unCustomerEditorLink.h"
+#include "unDataToExcel.h"
+#include "unDialService.h"
+#include "unGridLayout.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -203,7 +207,30 @@ void TfrmCtiLog::bcmdPrintClick()
 
 void TfrmCtiLog::sbHangupClick()
 {
-    if (m_rows->isEmpty()) {
+    if (m_rows->isEmpty() || m_rows->currentRow() < 0) {
         inform(QStringLiteral("전화 걸기에 필요한 자료가 없습니다 !"));
+        return;
     }
+    if (IDialService *dial = DialService()) {
+        dial->DialCustomer(m_rows->fieldText(QStringLiteral("TELNO")).trimmed(), m_rows->fieldText(QStringLiteral("ADDROID")));
+    }
+}
+
+void TfrmCtiLog::bcmdExcelClick()
+{
+    if (!postPending()) {
+        return;
+    }
+    // The grid's visible columns in their order, with their titles. The
+    // export reads the statement again, so the columns the grid computes
+    // (talk time, memo heads) are left out rather than written empty.
+    QList<TExportField> fields;
+    const QHeaderView *h = rdgLog->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!rdgLog->isColumnHidden(c) && !IsComputedCtiField(m_rows->columnName(c))) {
+            fields.append({ m_rows->columnName(c), StripSortMark(m_rows->columnTitle(c)) });
+        }
+    }
+    ShowExcelExport(rdgLog, QStringLiteral("CTI LOG"), false, false, fields);
 }

@@ -1,0 +1,141 @@
+// The call log window offscreen over a real call table: search, the
+// consultation panel, closing with a typed consultation, deletes.
+#include "calllogsupport.h"
+#include "scratchroot.h"
+#include "unCtiLog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace
+{
+
+const QDateTime kNow(QDate(2024, 3, 7), QTime(15, 0));
+
+class CtiLogForm : public CallLogDb
+{
+protected:
+    void SetUp() override
+    {
+        CallLogDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        addCall("240307:100000:000001", "2024-03-07 10:00:00",
+            { { "NAME", "홍길똠" }, { "TELNO", "010-1234-5678" }, { "GUBUN", "통화" }, { "CETIME", "2024-03-07 10:02:03" },
+                { "DDNAME", "김똠" }, { "SUBAL", "수신" } });
+        addCall("240306:090000:000002", "2024-03-06 09:00:00", { { "NAME", "박햏" }, { "DDNAME", "박햏" }, { "SUBAL", "걸기" } });
+        addCall("240201:090000:000003", "2024-02-01 09:00:00", { { "NAME", "오래똠" } });
+    }
+    std::unique_ptr<TfrmCtiLog> open(const TOwnerScope &user = TestUser())
+    {
+        TCallLogEnv env;
+        env.ctx = ctx;
+        env.ctx.user = user;
+        env.settings.programFolder = root.path() + QLatin1Char('/');
+        env.settings.clock = [] { return kNow; };
+        env.isAdmin = true;
+        auto form = std::make_unique<TfrmCtiLog>(env);
+        form->inform = [this](const QString &t) { messages << t; };
+        form->ask = [this](const QString &t) {
+            messages << t;
+            return answer;
+        };
+        form->resize(1200, 700);
+        form->show();
+        return form;
+    }
+    template <class T> T *child(TfrmCtiLog &f, const char *name) { return f.findChild<T *>(QLatin1String(name)); }
+
+    ScratchRoot root;
+    QStringList messages;
+    bool answer = true;
+};
+
+} // namespace
+
+TEST_P(CtiLogForm, OpensOnTheWeekAndSearches)
+{
+    auto f = open();
+    // The week before 2024-03-07: the February call is not listed.
+    ASSERT_EQ(f->rows().rowCount(), 2);
+    EXPECT_EQ(f->rows().fieldText("OID"), QStringLiteral("240307:100000:000001")); // newest first
+    EXPECT_EQ(f->rows().timesText(0), QStringLiteral("02:03"));
+    child<QLineEdit>(*f, "edName")->setText(QStringLiteral("햏"));
+    f->bcmdSeekClick();
+    ASSERT_EQ(f->rows().rowCount(), 1);
+    EXPECT_EQ(f->rows().fieldText("NAME"), QStringLiteral("박햏"));
+
+    // A limited user sees only his own calls.
+    f.reset();
+    f = open(TestUser(amOwn));
+    ASSERT_EQ(f->rows().rowCount(), 1);
+    EXPECT_EQ(f->rows().fieldText("DDNAME"), QStringLiteral("김똠"));
+}
+
+TEST_P(CtiLogForm, ConsultationTypedInThePanelIsSavedAndPostedOnClose)
+{
+    auto f = open();
+    ASSERT_GE(f->rows().currentRow(), 0);
+    child<QPlainTextEdit>(*f, "dbmMemo1")->setPlainText(QStringLiteral("배송 문의 똠"));
+    EXPECT_TRUE(f->rows().isEditing());
+    EXPECT_TRUE(child<QPushButton>(*f, "bcmdCtisave")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*f, "bcmdCtiappend")->isEnabled());
+    auto *money = child<QLineEdit>(*f, "edAsmoney");
+    money->setText(QStringLiteral("50,000"));
+    Q_EMIT money->textEdited(money->text());
+    auto *paid = child<QLineEdit>(*f, "edAsinmoney");
+    paid->setText(QStringLiteral("20000"));
+    Q_EMIT paid->textEdited(paid->text());
+    EXPECT_EQ(child<QLabel>(*f, "labMisoo")->text(), QStringLiteral("30,000"));
+    ASSERT_TRUE(f->bcmdCtisaveClick());
+    EXPECT_EQ(ctiValue("240307:100000:000001", "MEMO1"), QStringLiteral("배송 문의 똠"));
+    EXPECT_EQ(ctiValue("240307:100000:000001", "ASMISOOMONEY"), QStringLiteral("30000"));
+
+    // Typed and not saved: closing posts it.
+    child<QPlainTextEdit>(*f, "dbmMemo2")->setPlainText(QStringLiteral("재연락 완료"));
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(ctiValue("240307:100000:000001", "MEMO2"), QStringLiteral("재연락 완료"));
+    // The start of the period is remembered.
+    EXPECT_TRUE(root.read("system/address.ini").contains("seek_cti_startdate=2024-02-29"));
+}
+
+TEST_P(CtiLogForm, AFailedSaveKeepsTheTextAndAsksBeforeClosing)
+{
+    auto f = open();
+    child<QPlainTextEdit>(*f, "dbmMemo1")->setPlainText(QStringLiteral("지우면 안 되는 상담"));
+    // The table refuses every update while this trigger stands.
+    db().execute(QStringLiteral("CREATE EXCEPTION E_CALLLOG_TEST 'refused'"));
+    db().execute(QStringLiteral("CREATE TRIGGER T_CALLLOG_TEST FOR CTI BEFORE UPDATE AS BEGIN EXCEPTION E_CALLLOG_TEST; END"));
+    answer = false;
+    const bool closed = f->close();
+    db().execute(QStringLiteral("DROP TRIGGER T_CALLLOG_TEST"));
+    db().execute(QStringLiteral("DROP EXCEPTION E_CALLLOG_TEST"));
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(f->rows().isEditing());
+    EXPECT_EQ(child<QPlainTextEdit>(*f, "dbmMemo1")->toPlainText(), QStringLiteral("지우면 안 되는 상담"));
+    ASSERT_FALSE(messages.isEmpty());
+    // Once the table takes it again, the same text is saved.
+    EXPECT_TRUE(f->bcmdCtisaveClick());
+    EXPECT_EQ(ctiValue("240307:100000:000001", "MEMO1"), QStringLiteral("지우면 안 되는 상담"));
+}
+
+TEST_P(CtiLogForm, DeleteAsksAndTakesTheCurrentRow)
+{
+    QTemporaryDir rec;
+    auto f = open();
+    f->chooseDeleteScope = [] { return 0; };
+    ASSERT_EQ(f->rows().rowCount(), 2);
+    f->bcmdCtideleteClick();
+    EXPECT_EQ(f->rows().rowCount(), 1);
+    EXPECT_EQ(ctiValue("240307:100000:000001", "OID"), QString());
+    f->chooseDeleteScope = [] { return -1; };
+    f->bcmdCtideleteClick();
+    EXPECT_EQ(f->rows().rowCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CtiLogForm, VUDOVOR_FB_TARGETS);

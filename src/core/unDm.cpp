@@ -123,6 +123,12 @@ QString TDm::DatabasePassword() const
                              QString::fromUtf16(kDbPasswordDefault));
 }
 
+int TDm::CallTimeoutSeconds() const
+{
+    const TIniFile ini(AddressIniPath(m_context));
+    return ini.readInteger(QStringLiteral("DATABASE_PATH"), QString::fromLatin1(kDbTimeoutKey), kDbTimeoutDefault);
+}
+
 bool TDm::ConnectDatabase(bool showError)
 {
     if (fdbAddr.isAttached()) {
@@ -135,6 +141,7 @@ bool TDm::ConnectDatabase(bool showError)
     params.database = m_connectionText;
     params.user = QString::fromLatin1(kDbUser);
     params.password = DatabasePassword();
+    params.callTimeoutMs = std::max(0, CallTimeoutSeconds()) * 1000;
     try {
         fdbAddr.attach(params);
     } catch (const db::Error &e) {

@@ -30,6 +30,10 @@
 inline constexpr char kDbUser[] = "sysdba";
 inline constexpr char kDbPasswordKey[] = "database_password";
 inline constexpr char16_t kDbPasswordDefault[] = u"plovinbar";
+// Seconds a call may wait for the database server before the connection
+// counts as lost and is restored (DATABASE_PATH of address.ini); 0: no limit.
+inline constexpr char kDbTimeoutKey[] = "database_timeout";
+inline constexpr int kDbTimeoutDefault = 15;
 inline constexpr int kRestoreIntervalMs = 1000;
 inline constexpr int kAndroidUdpPort = 3080;
 
@@ -60,6 +64,8 @@ public:
     // The text the last connect used (what the error dialog shows).
     QString ConnectionText() const { return m_connectionText; }
     QString DatabasePassword() const;
+    // The bound of one database call on a server connection, in seconds.
+    int CallTimeoutSeconds() const;
 
     // The status-line mark: "*" until a main window shows it, then
     // "◈" connected, "◇" disconnected, "X" lost, the failed-restore count,

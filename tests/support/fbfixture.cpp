@@ -45,10 +45,13 @@ FbServerConfig fbServerConfig()
     cfg.dataFolder = qEnvironmentVariableIsSet("VUDOVOR_FB_SERVER_DATA")
         ? qEnvironmentVariable("VUDOVOR_FB_SERVER_DATA")
         : QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests");
+    if (const int port = qEnvironmentVariableIntValue("VUDOVOR_FB_SERVER_PORT"); port > 0) {
+        cfg.port = port; // a server of one's own, for runs that stress it
+    }
     return cfg;
 }
 
-FbScratch::FbScratch(FbTarget target, const QString &name)
+FbScratch::FbScratch(FbTarget target, const QString &name, const std::optional<FbServerConfig> &server)
     : m_target(target)
 {
     db::PrepareClientEnvironment();
@@ -58,7 +61,7 @@ FbScratch::FbScratch(FbTarget target, const QString &name)
         m_params.password = QStringLiteral("masterkey"); // the embedded engine checks no password
         m_mustWork = true;
     } else {
-        const FbServerConfig cfg = fbServerConfig();
+        const FbServerConfig cfg = server ? *server : fbServerConfig();
         m_mustWork = cfg.required;
         if (cfg.password.isEmpty() || !serverAnswers(cfg)) {
             m_reason = QStringLiteral("no Firebird server on %1:%2").arg(cfg.host).arg(cfg.port);

@@ -9,6 +9,7 @@
 // The server's SYSDBA password is read from $VUDOVOR_FB_SERVER_PASSWORD_FILE
 // (default ~/.cache/vudovor/fbserver.pw) and its files lie in
 // $VUDOVOR_FB_SERVER_DATA (default /var/lib/firebird/3.0/data/vudovor-tests).
+// $VUDOVOR_FB_SERVER_PORT names another port than 3050.
 // Server cases are skipped when no server answers, but only while the
 // password variable is unset: a run that sets it must reach the server.
 
@@ -34,7 +35,9 @@ FbServerConfig fbServerConfig();
 class FbScratch
 {
 public:
-    explicit FbScratch(FbTarget target, const QString &name = QStringLiteral("scratch"));
+    // A server target uses fbServerConfig() unless `server` names another.
+    explicit FbScratch(FbTarget target, const QString &name = QStringLiteral("scratch"),
+        const std::optional<FbServerConfig> &server = std::nullopt);
     ~FbScratch();
 
     bool ok() const { return m_ok; }

@@ -1,10 +1,13 @@
 #include "dbDetail.h"
+#include "dbWatch.h"
 
 #include "unCodepage.h"
 
 #include <ibase.h>
 
 #include <QFile>
+
+#include <optional>
 
 using namespace Firebird;
 
@@ -110,6 +113,9 @@ namespace detail
     void AttachmentState::fail(const IStatus *status, const QString &sql)
     {
         Error error = makeError(status, sql);
+        if (timedOut.load() && !error.isLostConnection()) {
+            error = Error(ErrorKind::LostConnection, error.message(), sql, error.gdsCodes(), error.sqlCode());
+        }
         if (error.isLostConnection()) {
             markLost(error);
         }
@@ -122,13 +128,9 @@ namespace detail
             return;
         }
         lost = true;
-        // A server that killed the attachment may never answer again, and
-        // ending the connection's open transactions would wait for it: the
-        // socket is closed on our side first.
-        if (att && params.database.contains(u':') && !params.database.startsWith(u'/')) {
-            Status st;
-            att->cancelOperation(&st, fb_cancel_abort);
-        }
+        // From here on nothing of this connection goes to the server: a
+        // server that killed the attachment may never answer again.
+        forceClose(*this);
         if (lostHandler) {
             lostHandler(error);
         }
@@ -152,6 +154,7 @@ namespace detail
             return;
         }
         if (detachFirst) {
+            CallBound bound(*this);
             Status st;
             att->detach(&st);
             if (!st.failed()) {
@@ -196,6 +199,7 @@ namespace detail
     void TxState::end(bool commit)
     {
         ITransaction *t = handle({});
+        CallBound bound(*att);
         closeCursors();
         Status st;
         if (commit) {
@@ -207,13 +211,19 @@ namespace detail
             tx = nullptr; // a successful commit or rollback releases the handle
             return;
         }
+        // The connection is marked lost first, so that ending the
+        // transaction below makes no round trip to a server that is gone.
+        const Error error = makeError(st.status(), {});
+        if (error.isLostConnection() || att->timedOut.load()) {
+            att->markLost(error);
+        }
         // A failed commit leaves the transaction open: roll it back so nothing
         // half-done is kept, then tell the caller.
         Status st2;
-        if (commit) {
+        if (commit && !att->lost) {
             t->rollback(&st2);
         }
-        if (!commit || st2.failed()) {
+        if (!commit || att->lost || st2.failed()) {
             t->release();
         }
         tx = nullptr;
@@ -224,6 +234,10 @@ namespace detail
     {
         if (!tx) {
             return;
+        }
+        std::optional<CallBound> bound;
+        if (att) {
+            bound.emplace(*att);
         }
         closeCursors();
         if (att && att->epoch == epoch && !att->lost) {
@@ -302,15 +316,27 @@ namespace
         dpb.number(isc_dpb_sql_dialect, 3);
     }
 
+    // "host/port:path" or "host:path"; a local path has no ':' before its first '/'.
+    bool isServerPath(const QString &database)
+    {
+        const qsizetype colon = database.indexOf(u':');
+        return colon > 0 && !database.startsWith(u'/') && !database.startsWith(u'.');
+    }
+
     void openConnection(AttachmentState &s, const ConnectParams &params, const CreateOptions *create)
     {
         s.endTransactions();
         s.releaseAttachment(!s.lost);
         s.lost = false;
+        s.timedOut.store(false);
         s.params = params;
+        s.remote = isServerPath(params.database);
 
         Dpb dpb;
         fillConnect(dpb, params);
+        if (s.remote && params.callTimeoutMs > 0) {
+            dpb.number(isc_dpb_connect_timeout, std::max(1, (params.callTimeoutMs + 999) / 1000));
+        }
         if (create) {
             dpb.number(isc_dpb_page_size, create->pageSize);
             dpb.text(isc_dpb_set_db_charset, create->defaultCharacterSet);
@@ -358,6 +384,7 @@ void Database::drop()
 {
     m_state->ensureUsable();
     m_state->endTransactions();
+    detail::CallBound bound(*m_state);
     Status st;
     m_state->att->dropDatabase(&st);
     if (st.failed()) {
@@ -542,6 +569,7 @@ Transaction::Transaction(const Database &db, TxMode mode)
     auto att = db.state();
     att->ensureUsable();
     const QByteArray tpb = tpbFor(mode);
+    detail::CallBound bound(*att);
     Status st;
     ITransaction *t = att->att->startTransaction(
         &st, unsigned(tpb.size()), reinterpret_cast<const unsigned char *>(tpb.constData()));
@@ -586,6 +614,7 @@ void Transaction::commitRetaining()
         detail::raiseUsage(QStringLiteral("transaction is not active"));
     }
     ITransaction *t = m_state->handle({});
+    detail::CallBound bound(*m_state->att);
     Status st;
     t->commitRetaining(&st);
     st.check(*m_state->att, {});

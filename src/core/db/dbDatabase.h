@@ -59,6 +59,10 @@ struct ConnectParams {
     QString user = QStringLiteral("SYSDBA");
     QString password;
     QString role;
+    // The longest a call on a server connection may wait for the server's
+    // answer (connecting included); then the connection counts as lost.
+    // 0: no bound. Local files are not bounded.
+    int callTimeoutMs = 15000;
 };
 
 struct CreateOptions {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QVector>
 
+#include <atomic>
 #include <vector>
 
 namespace db::detail
@@ -48,6 +49,9 @@ struct AttachmentState {
     quint64 epoch = 0; // raised at every attach: statements prepared earlier prepare again
     quint64 prepares = 0;
     bool lost = false;
+    bool remote = false; // through a server (calls are bounded), not the embedded engine
+    int boundDepth = 0; // CallBound nesting on the thread using the connection
+    std::atomic<bool> timedOut { false }; // the watchdog closed the socket
     std::function<void(const Error &)> lostHandler;
     std::vector<std::weak_ptr<TxState>> transactions;
 

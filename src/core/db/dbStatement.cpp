@@ -1,4 +1,5 @@
 #include "dbDetail.h"
+#include "dbWatch.h"
 
 #include "unCodepage.h"
 
@@ -29,6 +30,7 @@ namespace detail
         outLayout.reset();
         if (stmt) {
             if (att && att->epoch == epoch && !att->lost) {
+                CallBound bound(*att);
                 Status st;
                 stmt->free(&st);
                 if (!st.failed()) {
@@ -48,6 +50,7 @@ namespace detail
         }
         releaseHandles();
         att->ensureUsable(sql);
+        CallBound bound(*att);
         Status st;
         ++att->prepares;
         IStatement *s = att->att->prepare(&st, tx, unsigned(sqlBytes.size()), sqlBytes.constData(), 3,
@@ -89,6 +92,7 @@ namespace detail
     QByteArray readBlob(const TxState &tx, const ISC_QUAD &id)
     {
         ITransaction *t = tx.handle({});
+        CallBound bound(*tx.att);
         ISC_QUAD blobId = id;
         Status st;
         IBlob *blob = tx.att->att->openBlob(&st, t, &blobId, 0, nullptr);
@@ -118,6 +122,7 @@ namespace detail
     ISC_QUAD writeBlob(TxState &tx, const QByteArray &bytes)
     {
         ITransaction *t = tx.handle({});
+        CallBound bound(*tx.att);
         ISC_QUAD id {};
         Status st;
         IBlob *blob = tx.att->att->createBlob(&st, t, &id, 0, nullptr);
@@ -350,6 +355,7 @@ namespace detail
     qint64 executeStatement(StatementState &st, TxState &tx, const Params &params)
     {
         ITransaction *t = tx.handle(st.sql);
+        CallBound bound(*tx.att);
         st.prepare(t);
         InputMessage in;
         bindParams(st, tx, params, in);
@@ -372,6 +378,7 @@ namespace detail
         const std::shared_ptr<StatementState> &st, const std::shared_ptr<TxState> &tx, const Params &params)
     {
         ITransaction *t = tx->handle(st->sql);
+        CallBound bound(*tx->att);
         st->prepare(t);
         if (!st->outLayout) {
             raiseUsage(QStringLiteral("statement returns no columns"), st->sql);
@@ -421,6 +428,7 @@ namespace detail
             return;
         }
         if (tx && tx->active()) {
+            CallBound bound(*tx->att);
             Status st;
             rs->close(&st);
             if (!st.failed()) {
@@ -496,6 +504,7 @@ bool Cursor::next()
         return had;
     }
     c.tx->handle(c.stmt->sql);
+    detail::CallBound bound(*c.tx->att);
     detail::Status st;
     const int rc = c.rs->fetchNext(&st, c.row.data());
     st.check(*c.tx->att, c.stmt->sql);
@@ -579,6 +588,7 @@ int Cursor::fetchBlock(QByteArray &buffer, int maxRows)
         return 1;
     }
     c.tx->handle(c.stmt->sql);
+    detail::CallBound bound(*c.tx->att);
     // Rows land straight in the block: one allocation per block, none per row.
     const qsizetype start = buffer.size();
     buffer.resize(start + size * maxRows);

@@ -119,6 +119,14 @@ QString NewOid(db::Transaction &tx, const QDateTime &when)
     return FormatOid(when, c.row().int64(0));
 }
 
+void TakeKeyAtPost(db::RowSet &rows, db::Database &db, const QDateTime &when)
+{
+    const QString column = rows.keyColumn();
+    if (rows.state() == db::RowSet::State::Insert && rows.fieldText(column).trimmed().isEmpty()) {
+        rows.setField(column, NewOid(db, when));
+    }
+}
+
 // ---- lists -------------------------------------------------------------------
 
 void FillManagerList(TDbContext &ctx, QStringList &items, const std::optional<QString> &first)

@@ -13,6 +13,7 @@
 // answer 0 / empty on failure; list fillers pass the db::Error on.
 
 #include "dbDatabase.h"
+#include "dbRowSet.h"
 #include "unAccessFilter.h"
 #include "unSqlCondition.h"
 
@@ -63,6 +64,11 @@ QString FormatOid(const QDateTime &when, qint64 counter);
 // in the same second differ. Throws db::Error when the generator cannot be read.
 QString NewOid(db::Database &db, const QDateTime &when = QDateTime::currentDateTime());
 QString NewOid(db::Transaction &tx, const QDateTime &when = QDateTime::currentDateTime());
+// For a row about to be posted: a key from the generator when the row has
+// none yet (it was begun while the connection was down, so its new-row rule
+// left the key empty rather than make one the generator never gave). Throws
+// db::Error when the generator cannot be read; the post then fails with it.
+void TakeKeyAtPost(db::RowSet &rows, db::Database &db, const QDateTime &when = QDateTime::currentDateTime());
 
 // ---- lists for combo boxes --------------------------------------------------
 // Each clears the items, adds the first item when given (even an empty one),

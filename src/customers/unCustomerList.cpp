@@ -134,9 +134,7 @@ void TCustomerList::onNewRecord(db::RowSet &rows)
     try {
         oid = NewOid(m_ctx.db, now());
     } catch (const db::Error &) {
-        // Without the generator (a lost connection) the post fails anyway;
-        // the key still has the product's form.
-        oid = FormatOid(now(), 0);
+        // The connection is down: the key is taken when the row is posted.
     }
     rows.setField(QStringLiteral("OID"), oid);
     const bool own = m_settings.ddnameAutoadd;
@@ -173,6 +171,7 @@ bool TCustomerList::onBeforePost(db::RowSet &rows)
     } else if (!work && mailTo == QStringLiteral("직장")) {
         rows.setField(QStringLiteral("PRN_ADR"), QStringLiteral("집"));
     }
+    TakeKeyAtPost(rows, m_ctx.db, now());
     return true;
 }
 

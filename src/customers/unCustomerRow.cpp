@@ -43,6 +43,7 @@ void TCustomerRowRules::installOwn(db::RowSet &rows)
             return false;
         }
         BeforePost(r);
+        TakeKeyAtPost(r, m_ctx.db, now());
         return true;
     };
     h.afterPost = [this](db::RowSet &r) { AfterPost(r); };
@@ -61,15 +62,12 @@ void TCustomerRowRules::installShared(db::RowSet &rows)
 void TCustomerRowRules::NewRecord(db::RowSet &rows)
 {
     m_inRule = true;
-    ++m_oidCounter;
     QString oid;
     try {
         oid = NewOid(m_ctx.db, now());
     } catch (const db::Error &e) {
-        // Without the generator the key still differs within this editor;
-        // the post reports the connection itself.
+        // The connection is down: the key is taken when the row is posted.
         qCInfo(lcCustomerRow) << "key generator unavailable:" << e.message();
-        oid = FormatOid(now(), m_oidCounter);
     }
     rows.setField(S("OID"), oid);
     rows.setField(S("OFFICEID"), m_ctx.user.officeId);

@@ -77,9 +77,6 @@ public:
     static QString CleanDate(const QString &text);
     // What the customer tab shows for the resident number.
     QString JuminMask(const QString &stored) const;
-    // A new key's counter within this editor (the fallback when the database
-    // generator cannot be read).
-    int oidCounter() const { return m_oidCounter; }
     const QString &managerTeam() const { return m_managerTeam; }
 
 private:
@@ -92,7 +89,6 @@ private:
     TNewCustomerCarry &m_carry;
     CallLinker m_linkCalls;
     std::function<QDateTime()> m_clock;
-    int m_oidCounter = 0;
     bool m_inRule = false;
     QString m_refusal;
     QString m_managerTeam;

@@ -87,6 +87,18 @@ public:
             values);
     }
 
+    // Ends this connection from a second one, as an administrator or a
+    // server restart would: the next call finds it lost.
+    void killConnection()
+    {
+        const qint64 id
+            = m_db.selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+        db::Database admin;
+        admin.attach(m_params);
+        admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), { id });
+        admin.detach();
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     db::Database m_db;

@@ -237,6 +237,28 @@ TEST_P(CustomerListDb, NewCustomersFromCalls)
     list->rows().cancel();
 }
 
+TEST_P(CustomerListDb, TwoRowsBegunDuringOutagesInOneSecondBothSave)
+{
+    READY();
+    auto list = makeList();
+    list->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7)); });
+    list->RunQuery();
+    QStringList keys;
+    for (const char *name : { "정전1", "정전2" }) {
+        m_db->killConnection();
+        ASSERT_TRUE(list->rows().append());
+        list->rows().setField(QStringLiteral("NAME"), QString::fromUtf8(name));
+        m_db->db().reconnect();
+        ASSERT_TRUE(list->rows().post()) << list->rows().lastFailure().toStdString();
+        keys << list->rows().fieldText(QStringLiteral("OID"));
+    }
+    EXPECT_NE(keys[0], keys[1]);
+    for (const QString &key : keys) {
+        EXPECT_TRUE(key.startsWith(QStringLiteral("240305:090807:"))) << key.toStdString();
+        EXPECT_EQ(m_db->db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE OID = ?"), { key }).toInt(), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, CustomerListDb, VUDOVOR_FB_TARGETS);
 
 } // namespace

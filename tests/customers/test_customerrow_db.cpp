@@ -106,6 +106,35 @@ TEST_P(CustomerRowDb, NewRowDefaults)
     EXPECT_TRUE(m_rows.fieldText(QStringLiteral("OID")).startsWith(QStringLiteral("240305:090807:")));
 }
 
+TEST_P(CustomerRowDb, RowsBegunWhileTheConnectionIsDownTakeTheirKeysWhenPosted)
+{
+    READY();
+    QStringList keys;
+    for (const char *name : { "가", "나" }) {
+        m_db->killConnection();
+        ASSERT_TRUE(m_rows.append());
+        EXPECT_EQ(m_rows.fieldText(QStringLiteral("OID")), QString()) << "no key without the generator";
+        m_rows.setField(QStringLiteral("NAME"), QString::fromUtf8(name));
+        m_db->db().reconnect();
+        ASSERT_TRUE(m_rows.post()) << m_rows.lastFailure().toStdString();
+        keys << m_rows.fieldText(QStringLiteral("OID"));
+        EXPECT_TRUE(keys.last().startsWith(QStringLiteral("240305:090807:"))) << keys.last().toStdString();
+    }
+    EXPECT_NE(keys[0], keys[1]);
+    EXPECT_EQ(stored(keys[1], QStringLiteral("NAME")), QStringLiteral("나"));
+
+    // Posted while still down: the post fails as a lost connection and keeps the edit.
+    m_db->killConnection();
+    ASSERT_TRUE(m_rows.append());
+    m_rows.setField(QStringLiteral("NAME"), QStringLiteral("다"));
+    EXPECT_FALSE(m_rows.post());
+    ASSERT_TRUE(m_rows.lastWriteError());
+    EXPECT_TRUE(m_rows.lastWriteError()->isLostConnection());
+    EXPECT_TRUE(m_rows.isEditing());
+    m_db->db().reconnect();
+    EXPECT_TRUE(m_rows.post()) << m_rows.lastFailure().toStdString();
+}
+
 TEST_P(CustomerRowDb, TwoNewRowsInOneSecondGetDifferentKeys)
 {
     READY();

@@ -201,9 +201,14 @@ bool RowSet::post()
     if (!isEditing()) {
         return true;
     }
-    if (m_hooks.beforePost && !m_hooks.beforePost(*this)) {
-        m_failure = QStringLiteral("저장하지 않았습니다.");
-        return false;
+    try {
+        if (m_hooks.beforePost && !m_hooks.beforePost(*this)) {
+            m_failure = QStringLiteral("저장하지 않았습니다.");
+            return false;
+        }
+    } catch (const Error &e) {
+        // A rule that reads the database (a new key) failed: nothing was saved.
+        return fail(QStringLiteral("저장하지 못했습니다."), e);
     }
     const int row = currentRow();
     const bool inserting = m_state == State::Insert;

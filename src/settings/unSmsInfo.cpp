@@ -98,6 +98,7 @@ const TSettingKey<R> kKeys[] = {
     TextKey<R>(kInstall, "SUREM_LIBRARY", &R::SUREM_LIBRARY, u"", 261, kSettingLoadOnly),
     TextKey<R>(kInstall, "KT_LIBRARY", &R::KT_LIBRARY, u"", 261, kSettingLoadOnly),
     IntKey<R>(kInstall, "SMS_WAIT_SECONDS", &R::SMS_WAIT_SECONDS, 30, kSettingLoadOnly),
+    TextKey<R>(kInstall, "SMS_OPTOUT_NUMBER", &R::SMS_OPTOUT_NUMBER, u"", 21, kSettingLoadOnly),
 };
 
 const char *const kAutoStems[3] = {"autosend_callring", "autosend_callafter", "autosend_ringafter"};

@@ -85,6 +85,7 @@ struct TSmsInfo {
     QString SUREM_LIBRARY;          // the SureM client library, when one is installed
     QString KT_LIBRARY;             // the KT client library, when one is installed
     int SMS_WAIT_SECONDS = 30;      // bound of every HTTP call and gateway wait
+    QString SMS_OPTOUT_NUMBER;      // the shared free opt-out number of advertising messages
 
     const TAutoSendMessage &message(TAutoSendKind kind) const { return autosend[kind]; }
 };

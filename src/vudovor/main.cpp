@@ -11,7 +11,7 @@
 #include "unIniFile.h"
 #include "unListdata.h"
 #include "unSmsAutoResult.h"
-#include "unSmsNotice.h"
+#include "unSmsMain.h"
 #include "unAutoMessages.h"
 #include "unSmsLibraries.h"
 #include "unRecordingPlayer.h"
@@ -27,6 +27,13 @@ namespace {
 QPointer<TTelephonyLink> g_link;
 // The automatic messages of the link, owned by it.
 QPointer<TAutoMessenger> g_messenger;
+
+// The gateways' libraries, when this installation has them, for the whole run.
+const TGatewayLibraries &GatewayLibraries(TDm &dm)
+{
+    static const TGatewayLibraries libraries(dm.SmsInfo);
+    return libraries;
+}
 
 // The saved message settings reach the data module and the ring handling.
 void ReloadSmsSettings(TDm &dm)
@@ -92,6 +99,25 @@ TCallLogEnv CallLogEnvFromDm(TDm &dm, ICustomerRecordEditor *editor)
     return env;
 }
 
+TSmsWindowEnv SmsWindowEnvFrom(TDm &dm)
+{
+    TSmsWindowEnv env;
+    env.db = dm.dbContext();
+    env.settings = dm.context();
+    env.titles = &dm.UserInfo.FieldTitles;
+    env.telAutoform = dm.UserInfo.is_tel_autoform;
+    env.askRecordCount = dm.UserInfo.ask_recordcount == 1;
+    env.debugMode = dm.UserInfo.is_debug_mode == 1;
+    env.helpSite = dm.SwBaseInfo.sw_homepage;
+    env.optOutNumber = dm.SmsInfo.SMS_OPTOUT_NUMBER;
+    TCtiInfo cti;
+    LoadCtiInfo(cti, dm.context());
+    env.deviceKind = cti.device_offset;
+    env.libraries = GatewayLibraries(dm).libraries();
+    env.settingsSaved = [&dm] { ReloadSmsSettings(dm); };
+    return env;
+}
+
 void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
 {
     // One record editor for the whole run: the list, the caller pop-ups and
@@ -131,6 +157,7 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
     });
     RegisterConcernsDialog([&dm] { return dm.dbContext(); });
     RegisterCallLogForms([&dm, e = editor.get()] { return CallLogEnvFromDm(dm, e); });
+    RegisterSmsForms([&dm] { return SmsWindowEnvFrom(dm); });
 }
 
 } // namespace
@@ -150,10 +177,8 @@ int main(int argc, char **argv)
         auto link = std::make_unique<TTelephonyLink>(dm, &window, window.callerPanelArea(),
                                                      [w = &window] { return w->inTray(); });
         link->start();
-        // The gateways' libraries, when this installation has them, for the whole run.
-        static const TGatewayLibraries libraries(dm.SmsInfo);
         TAutoMessenger::Parts messaging;
-        messaging.libraries = libraries.libraries();
+        messaging.libraries = GatewayLibraries(dm).libraries();
         auto *messenger
             = new TAutoMessenger(dm.SmsInfo, dm.context(), dm.UserInfo.is_debug_mode == 1, messaging, link.get());
         QObject::connect(messenger, &TAutoMessenger::resultReady, &window, [&dm](int code, const QString &text) {
@@ -175,7 +200,7 @@ int main(int argc, char **argv)
             ShowStartTimeRepair(w, CallLogEnvFromDm(dm, nullptr));
         });
         window.SetCommand(QStringLiteral("nnSmsconfig"), [&dm, w = &window] {
-            ShowSmsSettingsDialog(dm.context(), [&dm] { ReloadSmsSettings(dm); }, w);
+            OpenSmsWindow(SmsWindowEnvFrom(dm), 3, {}, {}, w);
         });
     };
     parts.showAutoSendResult = [](TDm &dm, QWidget *owner) { ShowAutoSendResult(dm.SmsInfo, dm.context(), owner); };

@@ -558,13 +558,17 @@ void TfrmSeeklist::Search()
 
 int TfrmSeeklist::sbSmsaddClick()
 {
-    if (!m_target || dbgData->rowCount() == 0) {
+    if ((!m_target && !m_adder) || dbgData->rowCount() == 0) {
         return -1;
     }
     int added = 0;
     for (int row = 0; row < dbgData->rowCount(); ++row) {
         const QString number = SeekListNumber(m_fax, dbgData->item(row, 3)->text(), dbgData->item(row, 4)->text());
         if (number.isEmpty()) {
+            continue;
+        }
+        if (m_adder) {
+            added += m_adder(dbgData->item(row, 0)->text(), number);
             continue;
         }
         const QString entry = SmsRecipientEntry(dbgData->item(row, 0)->text(), number);
@@ -574,7 +578,7 @@ int TfrmSeeklist::sbSmsaddClick()
         m_target->addItem(entry);
         ++added;
     }
-    if (m_count) {
+    if (m_count && m_target) {
         m_count->setText(QString::number(m_target->count()));
     }
     return added;

@@ -128,6 +128,8 @@ public:
     void Search();
     // Adds every listed customer's number; the count of entries added.
     int sbSmsaddClick();
+    // Adds through the caller's list instead of `target` (true: added).
+    void setAdder(std::function<bool(const QString &name, const QString &number)> adder) { m_adder = std::move(adder); }
 
     QComboBox *cblConcern1;
     QLineEdit *edOffice;
@@ -142,6 +144,7 @@ private:
     QListWidget *m_target;
     QLabel *m_count;
     bool m_fax;
+    std::function<bool(const QString &, const QString &)> m_adder;
 };
 
 // The message to the after-sales member of staff.

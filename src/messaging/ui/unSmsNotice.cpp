@@ -1,7 +1,6 @@
 #include "unSmsNotice.h"
 
 #include "unCodepage.h"
-#include "unSmsConfig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -200,67 +199,4 @@ void TfrmSmsNotice::pickPicture(TAutoSendKind kind)
     if (!file.isEmpty()) {
         ShowNoticePicture(kind, file);
     }
-}
-
-TfrmSmsSettingsPages::TfrmSmsSettingsPages(TSettingsContext ctx, std::function<void()> saved, QWidget *parent)
-    : QWidget(parent)
-    , m_ctx(std::move(ctx))
-    , m_saved(std::move(saved))
-{
-    auto *layout = new QVBoxLayout(this);
-    tsCallback = new TfrmSmsNotice(m_ctx, this);
-    layout->addWidget(tsCallback, 1);
-    auto *row = new QHBoxLayout;
-    auto *account = new QPushButton(QStringLiteral("SMS 환경설정 (계정, 회신번호, 팩스)"), this);
-    account->setObjectName(QStringLiteral("sbSmsConfig"));
-    row->addWidget(account);
-    row->addStretch();
-    layout->addLayout(row);
-    LoadSmsSettings(m_info, m_ctx);
-    tsCallback->LoadNoticeSettings(m_info);
-    connect(tsCallback, &TfrmSmsNotice::applyRequested, this, [this] { apply(true); });
-    connect(account, &QPushButton::clicked, this, [this] {
-        // The account dialog saves the file itself; the page stores first so
-        // neither overwrites the other's change.
-        apply(false);
-        TfrmSmsConfig dlg(m_ctx, m_info.SMS_TOOLBAR_MODE, m_saved, this);
-        dlg.exec();
-        LoadSmsSettings(m_info, m_ctx);
-        tsCallback->LoadNoticeSettings(m_info);
-    });
-}
-
-bool TfrmSmsSettingsPages::apply(bool tell)
-{
-    LoadSmsSettings(m_info, m_ctx);
-    tsCallback->SaveNoticeSettings(m_info);
-    if (!SaveSmsSettings(m_info, m_ctx)) {
-        QMessageBox::warning(this, QStringLiteral("자동알림 서비스"),
-                             QStringLiteral("설정 파일에 저장하지 못했습니다. 저장된 내용은 바뀌지 않았습니다."));
-        return false;
-    }
-    if (m_saved) {
-        m_saved();
-    }
-    if (tell) {
-        QMessageBox::information(this, QStringLiteral("자동알림 서비스"), QStringLiteral("적용 되었습니다."));
-    }
-    return true;
-}
-
-void ShowSmsSettingsDialog(const TSettingsContext &ctx, std::function<void()> saved, QWidget *owner)
-{
-    QDialog dlg(owner);
-    dlg.setObjectName(QStringLiteral("frmSmsSettings"));
-    dlg.setWindowTitle(QStringLiteral("SMS 문자/FAX 발송서비스 환경설정"));
-    auto *layout = new QVBoxLayout(&dlg);
-    auto *pages = new TfrmSmsSettingsPages(ctx, std::move(saved), &dlg);
-    layout->addWidget(pages);
-    auto *close = new QPushButton(QStringLiteral("닫기"), &dlg);
-    close->setObjectName(QStringLiteral("bcmdClose"));
-    layout->addWidget(close, 0, Qt::AlignRight);
-    QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::accept);
-    dlg.resize(900, 640);
-    dlg.exec();
-    pages->apply(false);
 }

@@ -52,26 +52,3 @@ private:
 
     TSettingsContext m_ctx;
 };
-
-// The settings page of the main window's "SMS 문자/FAX 발송서비스 환경설정":
-// the automatic-notice page, with the account settings a button away.
-// Leaving it stores the page, as the message window does.
-class TfrmSmsSettingsPages : public QWidget
-{
-    Q_OBJECT
-public:
-    // `saved` runs after the settings file was written (the live copy reloads).
-    TfrmSmsSettingsPages(TSettingsContext ctx, std::function<void()> saved, QWidget *parent = nullptr);
-
-    // Stores the page into the file; `tell` shows "적용 되었습니다.".
-    bool apply(bool tell);
-    TfrmSmsNotice *tsCallback;
-
-private:
-    TSettingsContext m_ctx;
-    std::function<void()> m_saved;
-    TSmsInfo m_info;
-};
-
-// Opens the pages modally, storing them when the dialog closes.
-void ShowSmsSettingsDialog(const TSettingsContext &ctx, std::function<void()> saved, QWidget *owner);

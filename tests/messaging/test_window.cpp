@@ -1,0 +1,218 @@
+// The message window offscreen: its pages by service, the counter, the name
+// placeholder, and whole sends to customers picked from the member list
+// through the stand-in web service.
+#include "../telephony/telephony_support.h"
+#include "messaging_support.h"
+#include "unCodepage.h"
+#include "unIniFile.h"
+#include "unSmsMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// Answers every modal window that opens: confirms a send, closes the rest,
+// and remembers what each said.
+class ModalAnswerer
+{
+public:
+    ModalAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w) {
+                return;
+            }
+            if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                said << box->text();
+                box->accept();
+                return;
+            }
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+                if (b->text().startsWith(QStringLiteral("주의 사항 확인"))) {
+                    said << w->windowTitle();
+                    b->click();
+                    return;
+                }
+            }
+            said << w->windowTitle();
+            if (auto *d = qobject_cast<QDialog *>(w)) {
+                d->reject();
+            } else {
+                w->close();
+            }
+        });
+        m_timer.start(30);
+    }
+    QStringList said;
+
+private:
+    QTimer m_timer;
+};
+
+void WriteAccount(const ScratchRoot &root, const FakeWebService &service, int mode = 0, int fax = 0)
+{
+    root.write(QStringLiteral("system/smsclient.ini"),
+               cp949::encode(QStringLiteral("[EMAIL_INFO]\r\nSMS_CORPORATION_MODE=%2\r\nSMS_CORPORATION_MODE_FAX=%3\r\n"
+                                            "XID_DABALSONG=office1\r\nXPWD_DABALSONG=pw\r\nRTEL1=02-555-1234\r\n"
+                                            "[SMS_DABALSONG_INFO]\r\nURL_DABALSONG_PORT=%1\r\n"
+                                            "[SMS_INSTALL_INFO]\r\nDABALSONG_KEY_FILL=k\r\nSMS_WAIT_SECONDS=5\r\n")
+                                 .arg(service.base("ok"))
+                                 .arg(mode)
+                                 .arg(fax)));
+}
+
+class SmsWindowTest : public TelephonyDbTest
+{
+protected:
+    TSmsWindowEnv env(const ScratchRoot &root)
+    {
+        TSmsWindowEnv e;
+        e.db = TDbContext{db(), ctx.user, true};
+        e.settings = ContextOn(root);
+        return e;
+    }
+    bool waitForSend(TfrmSmsMain &w)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (w.sending() && t.elapsed() < 20000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        QApplication::processEvents();
+        return !w.sending();
+    }
+};
+
+} // namespace
+
+TEST_F(SmsWindowTest, PagesFollowTheServiceAsTable)
+{
+    FakeWebService service;
+    struct Case {
+        int mode, fax;
+        bool voice, faxPage, marker, balance;
+    } cases[] = {{0, 0, false, false, true, true}, {0, 1, true, true, true, true}, {1, 0, false, false, false, true},
+                 {2, 0, true, true, false, false}};
+    for (const Case &c : cases) {
+        ScratchRoot root;
+        WriteAccount(root, service, c.mode, c.fax);
+        TfrmSmsMain w(env(root), false);
+        w.show();
+        EXPECT_EQ(w.pcSms->isTabVisible(w.pcSms->indexOf(w.tsVoice)), c.voice) << c.mode << c.fax;
+        EXPECT_EQ(w.pcSms->isTabVisible(w.pcSms->indexOf(w.tsFax)), c.faxPage) << c.mode << c.fax;
+        EXPECT_FALSE(w.pcSms->isTabVisible(w.pcSms->indexOf(w.tsSmsread))) << "no Android telephone";
+        EXPECT_EQ(w.lab080->isVisible(), c.marker);
+        EXPECT_EQ(w.sbSeekcharge->isVisible(), c.balance);
+        EXPECT_FALSE(w.pnNames->isVisible()) << "modal: no member list";
+        EXPECT_TRUE(w.pnClose->isVisible());
+    }
+}
+
+TEST_F(SmsWindowTest, CounterAndNamePlaceholder)
+{
+    FakeWebService service;
+    ScratchRoot root;
+    WriteAccount(root, service);
+    TfrmSmsMain w(env(root), false);
+    w.show();
+    w.mmData->setPlainText(QStringLiteral("똠").repeated(45));
+    EXPECT_EQ(w.labDatacount->text(), QStringLiteral("90/2000"));
+    EXPECT_TRUE(w.labDatacount->styleSheet().contains(QStringLiteral("blue")));
+    w.mmData->setPlainText(QStringLiteral("똠").repeated(45) + u'a');
+    EXPECT_TRUE(w.labDatacount->styleSheet().contains(QStringLiteral("fuchsia")));
+    w.mmData->setPlainText(QString());
+    ModalAnswerer answer;
+    w.labName->click();
+    w.labName->click();
+    EXPECT_EQ(w.mmData->toPlainText(), QStringLiteral("{name}"));
+    EXPECT_TRUE(answer.said.contains(QStringLiteral("이름 자동입력 부분은 1회만 사용이 가능합니다")));
+}
+
+TEST_F(SmsWindowTest, MembersPickedFromTheListGoThroughTheWebService)
+{
+    addCustomer(QStringLiteral("C1"), QStringLiteral("김똠"), QStringLiteral("010-1111-2222"));
+    addCustomer(QStringLiteral("C2"), QStringLiteral("이햏"), QStringLiteral("010-3333-4444"));
+    addCustomer(QStringLiteral("C3"), QStringLiteral("박가나"), QStringLiteral("010-5555-6666"));
+    addCustomer(QStringLiteral("C4"), QStringLiteral("집전화"), QStringLiteral("02-777-8888"));
+    FakeWebService service;
+    ScratchRoot root;
+    WriteAccount(root, service);
+    TfrmSmsMain w(env(root), true);
+    w.resize(1100, 700);
+    w.show();
+    EXPECT_TRUE(w.pnNames->isVisible());
+    EXPECT_EQ(w.memberCount(), 4);
+    EXPECT_EQ(w.AddAllMembers(false, false), 3) << "a home number is no mobile number";
+    EXPECT_EQ(w.labTel->text(), QStringLiteral("3"));
+    w.mmData->setPlainText(QStringLiteral("{name}님, 이번 주 할인 안내입니다."));
+    w.edTitle->setText(QStringLiteral("할인 안내"));
+    if (const QByteArray out = qgetenv("VUDOVOR_SHOT_DIR"); !out.isEmpty()) {
+        w.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/smsmain.png"));
+    }
+    ModalAnswerer answer;
+    ASSERT_TRUE(w.sbSendClick());
+    EXPECT_FALSE(w.pcSms->isEnabled()) << "one send at a time";
+    ASSERT_TRUE(waitForSend(w));
+    const QList<QJsonObject> sends = service.sends();
+    ASSERT_EQ(sends.size(), 1);
+    const QJsonObject f = sends[0].value(QStringLiteral("fields")).toObject();
+    EXPECT_EQ(f.value(QStringLiteral("msg_tels")).toString(),
+              QStringLiteral("김똠:01011112222;박가나:01055556666;이햏:01033334444"));
+    EXPECT_EQ(f.value(QStringLiteral("msg_txt")).toString(), QStringLiteral("{name}님, 이번 주 할인 안내입니다."));
+    EXPECT_EQ(f.value(QStringLiteral("msg_subject")).toString(), QStringLiteral("할인 안내"));
+    EXPECT_EQ(f.value(QStringLiteral("msg_callback")).toString(), QStringLiteral("02-555-1234"));
+    EXPECT_TRUE(answer.said.contains(QStringLiteral("문자발송 주의 사항")));
+    EXPECT_TRUE(answer.said.contains(QStringLiteral("확인"))) << "the result dialog: " << answer.said.join(u',').toStdString();
+    EXPECT_TRUE(w.mmLog->toPlainText().contains(QStringLiteral("RESULT SEND_MSG: 0")));
+}
+
+TEST_F(SmsWindowTest, TwoHundredFiftyTypedRecipientsInThreeBatches)
+{
+    FakeWebService service;
+    ScratchRoot root;
+    WriteAccount(root, service);
+    TfrmSmsMain w(env(root), false);
+    w.show();
+    for (int i = 0; i < 250; ++i) {
+        w.AddSmsRecipient(QStringLiteral("고객%1").arg(i), QStringLiteral("010%1").arg(20000000 + i), true);
+    }
+    w.refreshCounts();
+    EXPECT_EQ(w.labTel->text(), QStringLiteral("250"));
+    w.mmData->setPlainText(QStringLiteral("안내"));
+    ModalAnswerer answer;
+    ASSERT_TRUE(w.sbSendClick());
+    ASSERT_TRUE(waitForSend(w));
+    const QList<QJsonObject> sends = service.sends();
+    ASSERT_EQ(sends.size(), 3);
+    int total = 0;
+    for (const QJsonObject &s : sends) {
+        total += int(s.value(QStringLiteral("fields")).toObject().value(QStringLiteral("msg_tels")).toString().split(u';').size());
+    }
+    EXPECT_EQ(total, 250);
+}
+
+TEST_F(SmsWindowTest, NoAccountSendsNothing)
+{
+    FakeWebService service;
+    ScratchRoot root;
+    TfrmSmsMain w(env(root), false);
+    w.show();
+    w.AddSmsRecipient(QStringLiteral("김똠"), QStringLiteral("010-1111-2222"), true);
+    w.mmData->setPlainText(QStringLiteral("안내"));
+    ModalAnswerer answer;
+    EXPECT_FALSE(w.sbSendClick());
+    EXPECT_TRUE(answer.said.value(0).startsWith(QStringLiteral("발송을 위한 환경설정이 되어 있지 않습니다.")));
+    EXPECT_TRUE(service.sends().isEmpty());
+}

@@ -126,6 +126,18 @@ private:
         return t;
     }
 
+    struct TColumnInfo {
+        bool exists = false;
+        int charsetId = 0;
+        int chars = 0;
+        int position = 0; // the columns before it
+        bool indexed = false;
+    };
+    TColumnInfo columnInfo(const QString &table, const QString &column);
+    // Brings a text column to CHAR(chars) CHARACTER SET NONE, the form of a
+    // new database, keeping its values.
+    void toByteColumn(const char *table, const char *column, int chars, const char *defaultClause);
+
     void userInfoColumns();
     void callLogColumns();
     void fieldTitles();
@@ -155,17 +167,20 @@ void TUpgradeRun::userInfoColumns()
 
 void TUpgradeRun::callLogColumns()
 {
-    alter("cti",
-        { "ALTER CALLERSID TYPE CHAR(70) CHARACTER SET NONE",
-            "ALTER CALLEESID TYPE CHAR(70) CHARACTER SET NONE " });
     alter("cti", "ADD STATE    CHAR(10) DEFAULT ''");
     alter("cti", "ADD CHANNEL CHAR(2)  DEFAULT '' ");
+    // Call ids and channels are device bytes: added as a new database has them.
     alter("cti",
         { "ADD USERNAME CHAR(20) DEFAULT ''", "ADD CALLER CHAR(18) DEFAULT ''",
-            "ADD CALLEE CHAR(18) DEFAULT ''", "ADD CALLERSID CHAR(70) DEFAULT ''",
-            "ADD CALLEESID CHAR(70) DEFAULT ''", "ADD RECFILE CHAR(50) DEFAULT ''" });
+            "ADD CALLEE CHAR(18) DEFAULT ''", "ADD CALLERSID CHAR(70) CHARACTER SET NONE DEFAULT ''",
+            "ADD CALLEESID CHAR(70) CHARACTER SET NONE DEFAULT ''", "ADD RECFILE CHAR(50) DEFAULT ''" });
     alter("cti", "ADD USERNAME    CHAR(20) DEFAULT '' ");
-    alter("cti", { "ADD CALLERCHANNEL CHAR(40) DEFAULT ''", "ADD CALLEECHANNEL CHAR(40) DEFAULT ''" });
+    alter("cti",
+        { "ADD CALLERCHANNEL CHAR(70) CHARACTER SET NONE DEFAULT ''",
+            "ADD CALLEECHANNEL CHAR(70) CHARACTER SET NONE DEFAULT ''" });
+    for (const char *column : { "CALLERSID", "CALLEESID", "CALLERCHANNEL", "CALLEECHANNEL" }) {
+        toByteColumn("CTI", column, 70, " DEFAULT ''");
+    }
     alter("cti",
         { "ADD MEMO1 BLOB SUB_TYPE 1 SEGMENT SIZE 40", "ADD MEMO2 BLOB SUB_TYPE 1 SEGMENT SIZE 40",
             "ADD TRUNKNUM CHAR(18) DEFAULT ''" });
@@ -181,6 +196,86 @@ void TUpgradeRun::callLogColumns()
         index("cti", "ASSTATE");
         index("cti", "ASDDNAME");
         index("cti", "ASPDATETIME");
+    }
+}
+
+TUpgradeRun::TColumnInfo TUpgradeRun::columnInfo(const QString &table, const QString &column)
+{
+    TColumnInfo info;
+    try {
+        db::Cursor c = m_db.select(QStringLiteral(
+            "SELECT f.RDB$CHARACTER_SET_ID, f.RDB$CHARACTER_LENGTH,"
+            " (SELECT COUNT(*) FROM RDB$RELATION_FIELDS o WHERE o.RDB$RELATION_NAME = rf.RDB$RELATION_NAME"
+            "  AND o.RDB$FIELD_POSITION < rf.RDB$FIELD_POSITION),"
+            " (SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME"
+            "  WHERE i.RDB$RELATION_NAME = rf.RDB$RELATION_NAME AND s.RDB$FIELD_NAME = rf.RDB$FIELD_NAME)"
+            " FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+            " WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
+            { table, column });
+        if (c.next()) {
+            const db::Row r = c.row();
+            info.exists = true;
+            info.charsetId = r.value(0).isNull() ? 0 : r.value(0).toInt();
+            info.chars = r.value(1).toInt();
+            info.position = r.value(2).toInt();
+            info.indexed = r.value(3).toInt() > 0;
+        }
+    } catch (const db::Error &e) {
+        m_total.add(e.isLostConnection() ? TSqlOutcome::Lost : TSqlOutcome::Failed);
+        qCWarning(lcSchema).noquote() << "reading the column" << table + QLatin1Char('.') + column << "failed:"
+                                      << e.message();
+    }
+    return info;
+}
+
+void TUpgradeRun::toByteColumn(const char *table, const char *column, int chars, const char *defaultClause)
+{
+    const QString t = QLatin1String(table);
+    const QString c = QLatin1String(column);
+    const QString spare = c + QStringLiteral("_NEW");
+    const TColumnInfo now = columnInfo(t, c);
+    const TColumnInfo left = columnInfo(t, spare);
+    if (lost()) {
+        return;
+    }
+    if (!now.exists) {
+        // A run that ended between the drop and the rename left the copy.
+        if (left.exists) {
+            exec(QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(t, spare, c));
+        }
+        return;
+    }
+    if (left.exists) {
+        exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, spare));
+    }
+    if (now.charsetId == 0 || now.indexed) {
+        // Already bytes, or held by an index the rebuild would have to drop:
+        // only widened.
+        if (now.charsetId != 0) {
+            qCWarning(lcSchema).noquote() << t + QLatin1Char('.') + c << "keeps its character set: it is indexed";
+        }
+        if (now.chars < chars) {
+            exec(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE CHAR(%3)").arg(t, c).arg(chars));
+        }
+        return;
+    }
+    // ALTER ... TYPE keeps a column's character set, so the column is made
+    // anew: the copy, the values, the old one dropped, the copy renamed and
+    // put back in its place.
+    if (!exec(QStringLiteral("ALTER TABLE %1 ADD %2 CHAR(%3) CHARACTER SET NONE%4")
+                 .arg(t, spare)
+                 .arg(chars)
+                 .arg(QLatin1String(defaultClause)))
+            .anyDone()) {
+        return;
+    }
+    if (!exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, spare, c)).anyDone()) {
+        exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, spare));
+        return;
+    }
+    if (exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, c)).anyDone()
+        && exec(QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(t, spare, c)).anyDone()) {
+        exec(QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(t, c).arg(now.position + 1));
     }
 }
 
@@ -254,6 +349,9 @@ void TUpgradeRun::baseObjects()
 
 void TUpgradeRun::runSteps()
 {
+    // Tables this run creates come first, so the owner columns, states and
+    // indexes added to every table below reach them in the same run.
+    newTables();
     alter("ITEMS", "ADD USERNAME   CHAR(20) DEFAULT ''");
     userInfoColumns();
     alter("*", "ADD SOSOCK CHAR(20) DEFAULT '' ");
@@ -265,8 +363,6 @@ void TUpgradeRun::runSteps()
     alter("*", "ALTER CONCERN2 TYPE CHAR(40) ");
     index("*", "SOSOCK");
     index("*", "DDNAME");
-    alter("cti", "ALTER CALLERCHANNEL TYPE CHAR(70) CHARACTER SET NONE ");
-    alter("cti", "ALTER CALLEECHANNEL TYPE CHAR(70) CHARACTER SET NONE ");
     alter("cti", "ADD CALLIDX INTEGER DEFAULT 0");
     index("cti", "CALLIDX");
     alter("cti", "ADD PDATETIME CHAR(20) DEFAULT ''");
@@ -296,13 +392,11 @@ void TUpgradeRun::runSteps()
     alter("ADDR", "ADD CONCERNS BLOB SUB_TYPE 1 SEGMENT SIZE 40 ");
     alter("ADDR", "ADD CASHPOINT FLOAT DEFAULT 0 ");
     alter("ADDR", "ADD PICPATH CHAR(60) DEFAULT ''  ");
-    newTables();
     alter("PIC",
         { "ADD MASK CHAR(10) DEFAULT ''", "ADD SKINV1 INTEGER DEFAULT 0", "ADD SKINV2 INTEGER DEFAULT 0",
             "ADD SKINV3 INTEGER DEFAULT 0", "ADD SKINV4 INTEGER DEFAULT 0", "ADD SKINV5 INTEGER DEFAULT 0" });
-    alter("PIC",
-        { "ALTER PICNAME TYPE CHAR(120) CHARACTER SET NONE", "ADD EXTNAME CHAR(5)  DEFAULT ''",
-            "ADD PASSWD  CHAR(20) DEFAULT ''   " });
+    alter("PIC", { "ADD EXTNAME CHAR(5)  DEFAULT ''", "ADD PASSWD  CHAR(20) DEFAULT ''   " });
+    toByteColumn("PIC", "PICNAME", 120, "");
     // Login passwords are kept as password hashes (up to 128 bytes).
     alter("USERINFO", "ALTER USERPWD TYPE CHAR(128) ");
     if (lost()) {
@@ -416,8 +510,12 @@ bool RestructureDatabase(db::Database &db, const TRestructureOptions &options)
     }
     bool scriptOk = true;
     if (!run.lost()) {
+        // A script the office left waiting under its root, then the
+        // program's own, which lies with the program wherever the root is.
         const QString script = childCaseBlind(SqlsFolder(options.root), QLatin1String(kSmsDataSqlFile));
         scriptOk = !QFileInfo::exists(script) || RunSqlScript(db, script, options.debugLog);
+        scriptOk = RunSqlScriptText(db, ResourceScript(QLatin1String(kSmsDataSqlFile)), options.debugLog)
+            && scriptOk;
     }
 
     const TSqlTally &total = run.total();

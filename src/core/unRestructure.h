@@ -8,7 +8,8 @@
 // times on a database of any older layout: a statement that fails because
 // its column, index or table already exists (or its column is not there) is
 // expected and skipped. Any other failure keeps the marker, so the next
-// start tries again, and is logged.
+// start tries again, and is logged. One run brings a database of any older
+// layout to that of a new database; a second run changes nothing.
 
 #include "dbDatabase.h"
 
@@ -23,7 +24,8 @@ inline constexpr char kSmsExamCheckFile[] = "_sql_add_smsexam_exam.chk";
 
 struct TRestructureOptions {
     // The writable root: the marker and the check file lie in it, the
-    // scripts in its folder system/Sqls (found whatever the case of its names).
+    // office's waiting scripts in its folder system/Sqls (found whatever the
+    // case of its names). The program's own scripts are compiled in.
     QString root;
     QString markerName = QLatin1String(kRestructMarker);
     // ConnectDatabase: false when the database cannot be connected. Empty:

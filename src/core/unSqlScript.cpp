@@ -146,11 +146,64 @@ QStringList walkTables(db::Database &db, const QString &table, TSqlTally &tally)
 
 } // namespace
 
+QList<TAddedDefault> AddedColumnDefaults(const QString &clause)
+{
+    // The clause's parts at the commas outside quotes and parentheses.
+    QStringList parts;
+    QString part;
+    QChar quote;
+    int depth = 0;
+    for (const QChar c : clause) {
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            parts << part;
+            part.clear();
+            continue;
+        }
+        part += c;
+    }
+    parts << part;
+
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*ADD\\s+([A-Za-z][A-Za-z0-9_$]*)\\s.*?\\bDEFAULT\\s+('(?:[^']|'')*'|[-+]?[0-9]+(?:\\.[0-9]+)?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QList<TAddedDefault> added;
+    for (const QString &p : std::as_const(parts)) {
+        const QRegularExpressionMatch m = re.match(p);
+        if (m.hasMatch()) {
+            added.append({ m.captured(1).toUpper(), m.captured(2) });
+        }
+    }
+    return added;
+}
+
 TSqlTally AlterAllTables(db::Database &db, const QString &table, const QString &clause)
 {
     TSqlTally tally;
+    const QList<TAddedDefault> defaults = AddedColumnDefaults(clause);
     for (const QString &name : walkTables(db, table, tally)) {
-        tally.add(RunUpgradeSql(db, QStringLiteral("ALTER TABLE %1 \n%2").arg(name, clause)));
+        const TSqlOutcome added = RunUpgradeSql(db, QStringLiteral("ALTER TABLE %1 \n%2").arg(name, clause));
+        tally.add(added);
+        for (const TAddedDefault &d : defaults) {
+            if (added != TSqlOutcome::Done) {
+                break;
+            }
+            // Part of the add: only a failure counts on its own.
+            const TSqlOutcome filled = RunUpgradeSql(
+                db, QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(name, d.column, d.value));
+            if (filled != TSqlOutcome::Done) {
+                tally.add(filled == TSqlOutcome::Expected ? TSqlOutcome::Failed : filled);
+            }
+        }
         if (tally.lost) {
             break;
         }
@@ -279,6 +332,31 @@ QStringList ParseSqlScriptLines(const QStringList &lines)
     return statements;
 }
 
+namespace
+{
+
+TSqlTally runScriptText(db::Database &db, const QString &text, const std::function<void(const QString &)> &debugLog)
+{
+    TSqlTally tally;
+    for (const QString &sql : ParseSqlScriptLines(text.split(QLatin1Char('\n')))) {
+        if (debugLog) {
+            debugLog(sql);
+        }
+        tally.add(RunUpgradeSql(db, sql));
+        if (tally.lost) {
+            break;
+        }
+    }
+    return tally;
+}
+
+} // namespace
+
+bool RunSqlScriptText(db::Database &db, const QString &text, const std::function<void(const QString &)> &debugLog)
+{
+    return db.isAttached() && runScriptText(db, text, debugLog).ok();
+}
+
 bool RunSqlScript(db::Database &db, const QString &path, const std::function<void(const QString &)> &debugLog)
 {
     QFile file(path);
@@ -291,18 +369,8 @@ bool RunSqlScript(db::Database &db, const QString &path, const std::function<voi
     }
     const QString text = cp949::decode(file.readAll());
     file.close();
-    QStringList lines = text.split(QLatin1Char('\n'));
 
-    TSqlTally tally;
-    for (const QString &sql : ParseSqlScriptLines(lines)) {
-        if (debugLog) {
-            debugLog(sql);
-        }
-        tally.add(RunUpgradeSql(db, sql));
-        if (tally.lost) {
-            break;
-        }
-    }
+    const TSqlTally tally = runScriptText(db, text, debugLog);
     if (tally.lost) {
         return false; // not run to the end: the script stays for the next start
     }

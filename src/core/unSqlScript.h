@@ -47,8 +47,20 @@ bool ExecSql(db::Database &db, const QString &sql);
 // The user tables of the database (system tables and views excluded), in name order.
 QStringList UserTables(db::Database &db);
 
+// The columns a clause of ALTER TABLE adds with a DEFAULT, and that default's
+// SQL text: "ADD X CHAR(1) DEFAULT 'T', ADD Y INTEGER" gives {X, 'T'}.
+struct TAddedDefault {
+    QString column;
+    QString value;
+    friend bool operator==(const TAddedDefault &, const TAddedDefault &) = default;
+};
+QList<TAddedDefault> AddedColumnDefaults(const QString &clause);
+
 // "ALTER TABLE <table> " + newline + clause, for the table or, with "*", every
-// user table. Nothing runs while the database is not attached.
+// user table. Nothing runs while the database is not attached. The engine
+// gives rows that existed before a column was added NULL, not the column's
+// default: after each add the default is written into them, so old rows read
+// what new rows get.
 TSqlTally AlterAllTables(db::Database &db, const QString &table, const QString &clause);
 // "CREATE INDEX IDX_<table>_<column> ON <table> (<column>)", likewise.
 TSqlTally IndexAllTables(db::Database &db, const QString &table, const QString &column);
@@ -72,6 +84,11 @@ QStringList ParseSqlScriptLines(const QStringList &lines);
 // false and nothing changes.
 bool RunSqlScript(
     db::Database &db, const QString &path, const std::function<void(const QString &)> &debugLog = {});
+
+// Runs a script text of the same rules (the program's own scripts, compiled
+// in). True when every statement ran or failed as expected.
+bool RunSqlScriptText(
+    db::Database &db, const QString &text, const std::function<void(const QString &)> &debugLog = {});
 
 // A name made only of letters, digits, '_' and '$' that starts with a letter:
 // what may be pasted into a statement as a table or column name.

@@ -57,6 +57,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseSqlScriptTest,
             "CloseParenLine", { "CREATE TABLE A (X INTEGER", ");" }, { "CREATE TABLE A (X INTEGER\n)" } }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ---- the defaults of added columns -------------------------------------------
+
+TEST(AddedColumnDefaults, ReadsEachAddWithItsDefault)
+{
+    using D = TAddedDefault;
+    const struct {
+        const char *clause;
+        QList<D> added;
+    } cases[] = {
+        { "ADD ISCID      CHAR(1)  DEFAULT 'T' ", { D { "ISCID", "'T'" } } },
+        { "ADD SORTNO     INTEGER  DEFAULT  1, \nADD ISSHOW     CHAR(1)  DEFAULT 'T'  ",
+            { D { "SORTNO", "1" }, D { "ISSHOW", "'T'" } } },
+        { "ADD CASHPOINT FLOAT DEFAULT 0 ", { D { "CASHPOINT", "0" } } },
+        { "add name char(20) default ''", { D { "NAME", "''" } } },
+        // A comma inside a default or a type does not split the clause.
+        { "ADD A NUMERIC(10,2) DEFAULT 1.5, ADD B CHAR(5) DEFAULT 'x,''y'", { D { "A", "1.5" }, D { "B", "'x,''y'" } } },
+        // No default, a blob, a type change: nothing to fill.
+        { "ADD CONCERNS BLOB SUB_TYPE 1 SEGMENT SIZE 40 ", {} },
+        { "ADD MEMO1 BLOB SUB_TYPE 1 SEGMENT SIZE 40, ADD TRUNKNUM CHAR(18) DEFAULT ''", { D { "TRUNKNUM", "''" } } },
+        { "ALTER OFFICE   TYPE CHAR(40) ", {} },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(AddedColumnDefaults(QLatin1String(c.clause)), c.added) << c.clause;
+    }
+}
+
 // ---- against a database -----------------------------------------------------
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -133,31 +159,19 @@ TEST_P(RestructureTest, NewDatabaseIsLeftAsItIs)
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM USERINFO")).toInt(), 1);
 }
 
-TEST_P(RestructureTest, OldLayoutReachesTheBaseSchemaAndStaysThere)
+// One run brings an old layout to that of a new database, with the message
+// table of the program's own script although the root holds none; a second
+// run changes nothing.
+TEST_P(RestructureTest, OldLayoutReachesTheBaseSchemaInOneRun)
 {
     TScratchAddrDb fresh(GetParam(), QStringLiteral("fresh"));
     ASSERT_TRUE(fresh.createBase().ok);
     const QStringList wanted = FullSnapshot(fresh.db());
 
     createOld();
-    writeFile(m_root.file(QStringLiteral("System/SQLS/_sql_smsdata.sql")),
-        cp949::encode(ResourceScript(QStringLiteral("_sql_smsdata.sql"))));
-    EXPECT_TRUE(upgrade());
-    EXPECT_FALSE(QFileInfo::exists(m_root.file(QStringLiteral("System/SQLS/_sql_smsdata.sql"))));
-    // Tables this run created gain the owner columns, and columns this run
-    // added are widened, at the next run.
     EXPECT_TRUE(upgrade());
     const QStringList reached = FullSnapshot(db());
-    // Firebird 3 keeps a column's character set when ALTER ... TYPE names
-    // another, so the widened call ids and picture names of an old database
-    // stay KSC_5601: the same characters, more bytes.
-    const QRegularExpression keptCharset(QStringLiteral(
-        "^(CTI\\.(CALLERSID|CALLEESID|CALLERCHANNEL|CALLEECHANNEL) .*chars=70 |PIC\\.PICNAME .*chars=120 )"));
-    QStringList diff = SnapshotDiff(wanted, reached);
-    const qsizetype kept
-        = diff.removeIf([&](const QString &line) { return keptCharset.match(line.mid(2)).hasMatch(); });
-    EXPECT_EQ(kept, 10);
-    EXPECT_EQ(diff, QStringList());
+    EXPECT_EQ(SnapshotDiff(wanted, reached), QStringList());
 
     EXPECT_TRUE(upgrade());
     EXPECT_EQ(SnapshotDiff(reached, FullSnapshot(db())), QStringList());
@@ -184,7 +198,7 @@ TEST_P(RestructureTest, OldRowsGetTitlesNumbersAndCopiedTexts)
         QStringLiteral("NAMECODE|관리 No.|T|1|T| 1)   관리번호|10"),
         QStringLiteral("CONCERN1|관계|T|2|T| 5)   관계|30"),
         QStringLiteral("CONCERN2|관계2|T|3|T| 6)   관계2|40"),
-        QStringLiteral("HPAGE|||4|T|20)   홈페이지|60"), // not a built-in title
+        QStringLiteral("HPAGE||F|4|T|20)   홈페이지|60"), // not a built-in title
         QStringLiteral("EXTSTR3|...|T|5|T|33)   사용자 지정항목 (문자3)|60"),
         QStringLiteral("IPIN|고유 No.|T|6|T|44)   아이핀|20"),
     };
@@ -201,12 +215,87 @@ TEST_P(RestructureTest, OldRowsGetTitlesNumbersAndCopiedTexts)
         db().selectValue(QStringLiteral("SELECT USERPWD FROM USERINFO WHERE USERID = 'kim'")).toString(),
         hash);
 
+    // Every column the run added with a DEFAULT holds it in the old rows too.
+    QStringList nulls;
+    db::Cursor added = db().select(QStringLiteral(
+        "SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS rf"
+        " JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME"
+        " WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND rf.RDB$DEFAULT_SOURCE IS NOT NULL"));
+    int withDefault = 0;
+    while (added.next()) {
+        const QString table = added.row().text(0), column = added.row().text(1);
+        ++withDefault;
+        if (db().selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL").arg(table, column)).toInt()
+            > 0) {
+            nulls << table + QLatin1Char('.') + column;
+        }
+    }
+    EXPECT_GT(withDefault, 100);
+    EXPECT_EQ(nulls, QStringList());
+    db::Cursor kim = db().select(QStringLiteral(
+        "SELECT ISCID, ISMANAGER, ISSALES, ISAS, HIDDENSHOW, ISCTIADMIN, ACCESSMOD FROM USERINFO WHERE USERID = 'kim'"));
+    ASSERT_TRUE(kim.next());
+    QStringList flags;
+    for (int i = 0; i < kim.columnCount(); ++i) {
+        flags << kim.row().text(i);
+    }
+    EXPECT_EQ(flags, QStringList({ "T", "T", "T", "T", "F", "F", "0" }));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT ASYEARS FROM CTI")).toInt(), 2);
+
     // A second run leaves titles that users changed alone.
     db().execute(QStringLiteral("UPDATE ADDRINFO SET FTITLE = '거래처' WHERE FNAME = 'CONCERN1'"));
     ASSERT_TRUE(upgrade());
     EXPECT_EQ(
         db().selectValue(QStringLiteral("SELECT FTITLE FROM ADDRINFO WHERE FNAME = 'CONCERN1'")).toString(),
         QStringLiteral("거래처"));
+}
+
+// Columns of device bytes that an older database holds as Korean text are
+// made anew as bytes, wider, with their values and in their place.
+TEST_P(RestructureTest, TextColumnsBecomeByteColumnsWithTheirValues)
+{
+    ASSERT_TRUE(m_scratch->createBase().ok);
+    const QStringList wanted = FullSnapshot(db());
+    const auto position = [this](const char *table, const char *column) {
+        return db()
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS o JOIN RDB$RELATION_FIELDS rf"
+                                        " ON rf.RDB$RELATION_NAME = o.RDB$RELATION_NAME"
+                                        " AND o.RDB$FIELD_POSITION < rf.RDB$FIELD_POSITION"
+                                        " WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
+                { QLatin1String(table), QLatin1String(column) })
+            .toInt();
+    };
+    for (const char *column : { "CALLERSID", "CALLEESID", "CALLERCHANNEL", "CALLEECHANNEL" }) {
+        db().execute(QStringLiteral("ALTER TABLE CTI DROP %1").arg(QLatin1String(column)));
+        db().execute(QStringLiteral("ALTER TABLE CTI ADD %1 CHAR(40) DEFAULT ''").arg(QLatin1String(column)));
+    }
+    db().execute(QStringLiteral("ALTER TABLE PIC DROP PICNAME"));
+    db().execute(QStringLiteral("ALTER TABLE PIC ADD PICNAME CHAR(60)"));
+    db().execute(QStringLiteral("INSERT INTO CTI (OID, CALLERSID, CALLERCHANNEL) VALUES (?, ?, ?)"),
+        { QStringLiteral("240101:000000:000001"), QStringLiteral("SIP/0212345678-0000a1"),
+            QStringLiteral("SIP/trunk-01") });
+    db().execute(QStringLiteral("INSERT INTO PIC (OID, PICNAME) VALUES (?, ?)"),
+        { QStringLiteral("240101:000000:000002"), QStringLiteral("photo_0001.jpg") });
+    ASSERT_NE(SnapshotDiff(wanted, FullSnapshot(db())), QStringList());
+    const int callerPos = position("CTI", "CALLERSID");
+    const int picPos = position("PIC", "PICNAME");
+
+    EXPECT_TRUE(upgrade());
+    EXPECT_EQ(SnapshotDiff(wanted, FullSnapshot(db())), QStringList());
+    EXPECT_EQ(position("CTI", "CALLERSID"), callerPos);
+    EXPECT_EQ(position("PIC", "PICNAME"), picPos);
+    db::Cursor c = db().select(QStringLiteral("SELECT CALLERSID, CALLERCHANNEL, CALLEESID FROM CTI"));
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.row().text(0), QStringLiteral("SIP/0212345678-0000a1"));
+    EXPECT_EQ(c.row().text(1), QStringLiteral("SIP/trunk-01"));
+    EXPECT_EQ(c.row().text(2), QString());
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT PICNAME FROM PIC")).toString(), QStringLiteral("photo_0001.jpg"));
+
+    // A run that ended between the drop and the rename is finished by the next.
+    db().execute(QStringLiteral("ALTER TABLE PIC ALTER PICNAME TO PICNAME_NEW"));
+    EXPECT_TRUE(upgrade());
+    EXPECT_EQ(SnapshotDiff(wanted, FullSnapshot(db())), QStringList());
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT PICNAME FROM PIC")).toString(), QStringLiteral("photo_0001.jpg"));
 }
 
 TEST_P(RestructureTest, UnexpectedFailureKeepsMarkerAndScript)

@@ -16,6 +16,7 @@ struct TColumn {
     bool bytes; // CHARACTER SET NONE
 };
 
+// The text columns of a new database.
 const QHash<QByteArray, TColumn> &ctiColumns()
 {
     static const QHash<QByteArray, TColumn> columns {
@@ -67,16 +68,58 @@ bool serverModelLeavesStateEmpty(int model)
     return model == 1 || model == 2 || model == 11 || model == 12 || model == 14 || model == 18;
 }
 
+TCtiColumnSizes newDatabaseSizes()
+{
+    TCtiColumnSizes sizes;
+    for (auto it = ctiColumns().constBegin(); it != ctiColumns().constEnd(); ++it) {
+        sizes.insert(it.key(), { it->chars, it->bytes ? it->chars : 2 * it->chars });
+    }
+    return sizes;
+}
+
+QString cutTo(const TCtiColumnSizes &sizes, const char *column, const QString &text)
+{
+    const auto it = sizes.constFind(QByteArray(column));
+    return it == sizes.constEnd() ? text : cp949::cutForColumn(text, it->chars, it->bytes);
+}
+
 } // namespace
+
+TCtiColumnSizes ReadCtiColumnSizes(db::Database &db)
+{
+    TCtiColumnSizes sizes;
+    try {
+        db::Cursor c = db.select(QStringLiteral(
+            "SELECT rf.RDB$FIELD_NAME, f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH"
+            " FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+            " WHERE rf.RDB$RELATION_NAME = 'CTI' AND f.RDB$FIELD_TYPE IN (14, 37)"));
+        while (c.next()) {
+            const db::Row r = c.row();
+            const int bytes = r.value(2).toInt();
+            const int chars = r.value(1).isNull() ? bytes : r.value(1).toInt();
+            sizes.insert(r.text(0).trimmed().toLatin1(), { chars, bytes });
+        }
+    } catch (const db::Error &) {
+        sizes.clear();
+    }
+    return sizes;
+}
 
 QString CutForCtiColumn(const char *column, const QString &text)
 {
-    const auto it = ctiColumns().constFind(QByteArray(column));
-    if (it == ctiColumns().constEnd()) {
-        return text;
+    static const TCtiColumnSizes sizes = newDatabaseSizes();
+    return cutTo(sizes, column, text);
+}
+
+QString TCallLogWriter::CutForCtiColumn(const char *column, const QString &text)
+{
+    if (!m_columns && m_ctx.connected()) {
+        TCtiColumnSizes sizes = ReadCtiColumnSizes(m_ctx.db);
+        if (!sizes.isEmpty()) {
+            m_columns = std::move(sizes);
+        }
     }
-    return it->bytes ? cp949::cutForColumn(text, it->chars, it->chars)
-                     : cp949::cutForColumn(text, it->chars, 2 * it->chars);
+    return m_columns ? cutTo(*m_columns, column, text) : ::CutForCtiColumn(column, text);
 }
 
 qint32 SecondsBetween(const QString &from, const QDateTime &to)
@@ -87,7 +130,7 @@ qint32 SecondsBetween(const QString &from, const QDateTime &to)
 
 void TCallLogWriter::insertRow(TCallRecord &r)
 {
-    auto t = [](const char *column, const QString &text) { return QVariant(CutForCtiColumn(column, text)); };
+    auto t = [this](const char *column, const QString &text) { return QVariant(CutForCtiColumn(column, text)); };
     // The key comes from the generator inside the write itself, so two calls
     // in one second, on one PC or on two, never share a row.
     // Generators stand outside transactions: the key is taken on the

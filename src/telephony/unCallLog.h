@@ -10,14 +10,26 @@
 #include "unCallRecord.h"
 #include "unTelephonyContext.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
 
 enum class TCallLogMode { NewCall = 0, CallEnd = 1, NewRecording = 2, RecordingEnd = 3 };
 
-// The column's value as the column holds it (KSC_5601 CHAR(n): n characters
-// and 2n bytes; the byte columns CHAR(n) CHARACTER SET NONE: n bytes).
+// What a text column of CTI holds: characters and bytes (KSC_5601 CHAR(n):
+// n characters and 2n bytes; CHAR(n) CHARACTER SET NONE: n bytes).
+struct TCtiColumnSize {
+    int chars = 0;
+    int bytes = 0;
+};
+using TCtiColumnSizes = QHash<QByteArray, TCtiColumnSize>;
+
+// The text columns of CTI as this database declares them; empty when the
+// catalogue cannot be read.
+TCtiColumnSizes ReadCtiColumnSizes(db::Database &db);
+
+// The column's value as the column of a new database holds it.
 QString CutForCtiColumn(const char *column, const QString &text);
 
 class TCallLogWriter
@@ -55,11 +67,15 @@ public:
     qint64 AndroidCallState(const QStringList &fields);
 
 private:
+    // The text cut to what the column holds in this database (an older
+    // database may have narrower columns); the sizes are read once.
+    QString CutForCtiColumn(const char *column, const QString &text);
     qint64 update(const QString &sql, const QVariantList &params);
     void insertRow(TCallRecord &record);
 
     TTelephonyContext &m_ctx;
     TCallState &m_state;
+    std::optional<TCtiColumnSizes> m_columns;
 };
 
 // Seconds from `from` to `to` ("yyyy-MM-dd hh:mm:ss"), truncated; 0 for a bad text.

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
@@ -360,3 +362,46 @@ TEST_F(ListFormDb, CommandsFollowTheRightsAndTheServicesThatAreThere)
 }
 
 } // namespace
+
+// A detail read that fails is told once (and logged), not left as an empty tab.
+TEST_F(ListFormDb, AFailingDetailReadIsReported)
+{
+    TCustomerDb scratch(FbTarget::Embedded, QStringLiteral("listdetail"));
+    SKIP_WITHOUT_DB(scratch);
+    ScratchRoot root;
+    scratch.addCustomer(QStringLiteral("a1"), QStringLiteral("나똠"), {});
+    scratch.addCustomer(QStringLiteral("a2"), QStringLiteral("다햏"), {});
+    // The detail statements meet tables this database refuses to read.
+    scratch.db().execute(QStringLiteral("DROP TABLE CTI"));
+    scratch.db().execute(QStringLiteral("DROP TABLE CASH"));
+
+    TListFormEnv env;
+    env.ctx = { scratch.db(), admin(), true };
+    env.settings.programFolder = root.path() + QLatin1Char('/');
+    TfrmListdata form(env);
+    QStringList told;
+    form.inform = [&](const QString &text) { told << text; };
+    form.resize(1200, 800);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.list().rows().rowCount(), 2);
+
+    auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("pcSubmenu"));
+    ASSERT_NE(tabs, nullptr);
+    auto *calls = form.findChild<QTableView *>(QStringLiteral("rdgCti"));
+    auto *cash = form.findChild<QTableView *>(QStringLiteral("rdgCash"));
+    ASSERT_TRUE(calls && cash);
+    tabs->setCurrentWidget(calls);
+    QApplication::processEvents();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("고객의 통화 내역을 읽지 못했습니다.")))
+        << told.first().toStdString();
+    // Moving on to the next customer fails the same way: told once only.
+    form.grid()->selectRow(1);
+    QApplication::processEvents();
+    EXPECT_EQ(told.size(), 1);
+    tabs->setCurrentWidget(cash);
+    QApplication::processEvents();
+    EXPECT_EQ(told.size(), 1);
+    form.close();
+}

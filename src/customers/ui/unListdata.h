@@ -156,6 +156,9 @@ private:
     void showCompanyPanel();
     void loadCashTab();
     void loadCallTab();
+    // A detail read that failed: logged, and told once until a read succeeds
+    // again (a lost connection is only logged: the status line shows it).
+    void reportDetailError(const QString &what, const db::Error &error);
     bool detailAreaUsable() const;
     QString photoPath() const;
 
@@ -189,6 +192,7 @@ private:
             *acPrint = nullptr, *acSms = nullptr, *acFax = nullptr, *acExport = nullptr, *acDial = nullptr;
     QTimer m_editTimer;
     bool m_shown = false;
+    bool m_detailErrorTold = false;
     bool m_columnsMoved = false;
     bool m_blockTabSignal = false;
     bool m_markTitleOn = false;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QGridLayout>
+#include <QLoggingCategory>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcListDetail, "vudovor.customers.list.detail")
 
 namespace
 {
@@ -204,10 +207,12 @@ void TfrmListdata::loadCashTab()
     try {
         m_cash->setQuery(m_list->context().db, st.sql, st.params);
         m_cash->fetchAll();
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
         m_cash->clear();
+        reportDetailError(QStringLiteral("입출금"), e);
         return;
     }
+    m_detailErrorTold = false;
     showColumns(rdgCash, *m_cash,
         { { "INOUTDAY", "날짜" }, { "INOUT", "입출" }, { "CASHITEM", "계정(구분)" }, { "PRICE", "단가" },
             { "EA", "갯수" }, { "INMONEY", "입금액" }, { "OUTMONEY", "출금액" }, { "BALANCE", "잔액" },
@@ -227,15 +232,28 @@ void TfrmListdata::loadCallTab()
     try {
         m_calls->setQuery(m_list->context().db, st.sql, st.params);
         m_calls->fetchAll();
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
         m_calls->clear();
+        reportDetailError(QStringLiteral("통화"), e);
         return;
     }
+    m_detailErrorTold = false;
     showColumns(rdgCti, *m_calls,
         { { "CSTIME", "통화/등록시간" }, { "SUBAL", "수/발" }, { "GUBUN", "통화구분" },
             { "STATE", "접수구분" }, { "TELNO", "전화번호" }, { "DOC", "주요내용" } });
     rdgCti->scrollToBottom();
     StretchColumn(rdgCti, QStringLiteral("DOC"));
+}
+
+void TfrmListdata::reportDetailError(const QString &what, const db::Error &error)
+{
+    qCWarning(lcListDetail).noquote() << "detail" << what << "of" << m_list->currentOid()
+                                      << "not read:" << error.message().simplified();
+    if (error.isLostConnection() || m_detailErrorTold || !inform) {
+        return;
+    }
+    m_detailErrorTold = true;
+    inform(QStringLiteral("고객의 %1 내역을 읽지 못했습니다.\n%2").arg(what, error.userMessage()));
 }
 
 QString TfrmListdata::photoPath() const

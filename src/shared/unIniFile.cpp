@@ -36,19 +36,71 @@ QByteArray trimBlanks(QByteArrayView v)
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
-// Names are matched the way the old platform did for ASCII; bytes of Korean
-// names compare exactly (a Latin-1 fold would confuse code-page bytes).
+// Names are matched the way the old platform did for ASCII letters; a
+// two-byte character compares exactly, trail byte included (its trail byte
+// may look like an ASCII letter: 햏 and 핪 differ only in its case).
 bool sameName(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size()) {
         return false;
     }
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) {
+        if (uchar(a[i]) >= 0x81) {
+            if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1])) {
+                return false;
+            }
+            ++i;
+        } else if (asciiLower(a[i]) != asciiLower(b[i])) {
             return false;
         }
     }
     return true;
+}
+
+// Section and key names as text and back, losslessly: a byte that is no
+// whole character of the code page (half a character at the end of a name)
+// stands for itself as a private-use character, so a listed name always
+// finds its line again.
+constexpr char16_t kRawByteBase = 0xF700;
+
+QString nameText(QByteArrayView bytes)
+{
+    QString out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x80) {
+            out += QChar(c);
+            continue;
+        }
+        if (c >= 0x81 && i + 1 < bytes.size()) {
+            const QString pair = cp949::decode(bytes.sliced(i, 2));
+            if (pair.size() == 1 && pair.front() != QChar::ReplacementCharacter) {
+                out += pair;
+                ++i;
+                continue;
+            }
+        }
+        out += QChar(char16_t(kRawByteBase + c));
+    }
+    return out;
+}
+
+QByteArray nameBytes(const QString &name)
+{
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool raw = i < name.size() && name.at(i).unicode() >= kRawByteBase + 0x80
+            && name.at(i).unicode() <= kRawByteBase + 0xFF;
+        if (raw || i == name.size()) {
+            out += cp949::encode(QStringView(name).sliced(from, i - from));
+            if (raw) {
+                out += char(name.at(i).unicode() - kRawByteBase);
+            }
+            from = i + 1;
+        }
+    }
+    return out;
 }
 
 QByteArray unquote(QByteArray v)
@@ -311,7 +363,9 @@ bool storableName(QByteArrayView name, bool section)
     if (name.isEmpty() || !storable(name) || trimBlanks(name).size() != name.size()) {
         return false;
     }
-    return section ? !name.contains(']') : (!name.contains('=') && name.front() != '[' && name.front() != ';');
+    // A key read back as a comment or a section line would be lost.
+    return section ? !name.contains(']')
+                   : (!name.contains('=') && name.front() != '[' && name.front() != ';' && name.front() != '#');
 }
 
 } // namespace
@@ -336,12 +390,12 @@ TIniFile::~TIniFile()
 
 bool TIniFile::sectionExists(const QString &section) const
 {
-    return d->doc.findSection(cp949::encode(section)) >= 0;
+    return d->doc.findSection(nameBytes(section)) >= 0;
 }
 
 bool TIniFile::valueExists(const QString &section, const QString &key) const
 {
-    return d->doc.findEntry(cp949::encode(section), cp949::encode(key)) >= 0;
+    return d->doc.findEntry(nameBytes(section), nameBytes(key)) >= 0;
 }
 
 QStringList TIniFile::sections() const
@@ -349,7 +403,7 @@ QStringList TIniFile::sections() const
     QStringList out;
     for (const IniLine &l : d->doc.lines) {
         if (l.kind == IniLine::Section) {
-            out << cp949::decode(l.name);
+            out << nameText(l.name);
         }
     }
     return out;
@@ -358,14 +412,14 @@ QStringList TIniFile::sections() const
 QStringList TIniFile::keys(const QString &section) const
 {
     QStringList out;
-    const qsizetype h = d->doc.findSection(cp949::encode(section));
+    const qsizetype h = d->doc.findSection(nameBytes(section));
     if (h < 0) {
         return out;
     }
     const qsizetype end = d->doc.sectionEnd(h);
     for (qsizetype i = h + 1; i < end; ++i) {
         if (d->doc.lines[i].kind == IniLine::Entry) {
-            out << cp949::decode(d->doc.lines[i].name);
+            out << nameText(d->doc.lines[i].name);
         }
     }
     return out;
@@ -373,13 +427,13 @@ QStringList TIniFile::keys(const QString &section) const
 
 QByteArray TIniFile::readBytes(const QString &section, const QString &key, const QByteArray &def) const
 {
-    const qsizetype at = d->doc.findEntry(cp949::encode(section), cp949::encode(key));
+    const qsizetype at = d->doc.findEntry(nameBytes(section), nameBytes(key));
     return at < 0 ? def : d->doc.lines[at].value;
 }
 
 QString TIniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    const qsizetype at = d->doc.findEntry(cp949::encode(section), cp949::encode(key));
+    const qsizetype at = d->doc.findEntry(nameBytes(section), nameBytes(key));
     return at < 0 ? def : cp949::decode(d->doc.lines[at].value);
 }
 
@@ -437,8 +491,8 @@ double TIniFile::readFloat(const QString &section, const QString &key, double de
 
 bool TIniFile::writeBytes(const QString &section, const QString &key, const QByteArray &value)
 {
-    const QByteArray s = cp949::encode(section);
-    const QByteArray k = cp949::encode(key);
+    const QByteArray s = nameBytes(section);
+    const QByteArray k = nameBytes(key);
     if (!storableName(s, true) || !storableName(k, false) || !storable(value)) {
         // The value is not logged: it may be a password.
         qCWarning(lcIni) << "cannot store" << section << key << "in" << m_fileName;
@@ -470,12 +524,12 @@ void TIniFile::writeFloat(const QString &section, const QString &key, double val
 
 void TIniFile::deleteKey(const QString &section, const QString &key)
 {
-    d->record({IniOp::DeleteKey, cp949::encode(section), cp949::encode(key), {}});
+    d->record({IniOp::DeleteKey, nameBytes(section), nameBytes(key), {}});
 }
 
 void TIniFile::eraseSection(const QString &section)
 {
-    d->record({IniOp::EraseSection, cp949::encode(section), {}, {}});
+    d->record({IniOp::EraseSection, nameBytes(section), {}, {}});
 }
 
 bool TIniFile::hasPendingWrites() const { return !d->ops.empty(); }

@@ -175,11 +175,58 @@ TEST(IniFile, RefusesWhatALineCannotHold)
         EXPECT_FALSE(ini.writeString("S", "k", "two\nlines"));
         EXPECT_FALSE(ini.writeBytes("S", "k", QByteArray("nul\0byte", 8)));
         EXPECT_FALSE(ini.writeString("S", "a=b", "v"));
+        // Read back these would be comments.
+        EXPECT_FALSE(ini.writeString("S", "#x", "v"));
+        EXPECT_FALSE(ini.writeString("S", ";x", "v"));
+        EXPECT_FALSE(ini.writeString("S", "x\ny", "v"));
         EXPECT_FALSE(ini.writeString("S]", "k", "v"));
         EXPECT_FALSE(ini.writeString("S", "", "v"));
         EXPECT_EQ(ini.readString("S", "k"), "keep");
     }
     EXPECT_EQ(readFile(path), QByteArray("[S]\r\nk=keep\r\n"));
+}
+
+// Names fold ASCII letters only: the trail byte of a two-byte character is
+// compared as it is (햏 c1 64 / 핪 c1 44, 똠 8c 63 / 똂 8c 43).
+TEST(IniFile, KoreanNamesDifferingInATrailByteStayApart)
+{
+    ScratchRoot root;
+    const QString path = root.file("k.ini");
+    {
+        TIniFile ini(path);
+        for (const char *name : { "햏", "핪", "똠", "똂" }) {
+            const QString n = QString::fromUtf8(name);
+            EXPECT_TRUE(ini.writeString(n, n + QStringLiteral("키"), n));
+            EXPECT_TRUE(ini.writeString(QStringLiteral("S"), n, n));
+        }
+        ASSERT_TRUE(ini.updateFile());
+    }
+    TIniFile ini(path);
+    EXPECT_EQ(ini.sections().size(), 5);
+    EXPECT_EQ(ini.keys(QStringLiteral("S")).size(), 4);
+    for (const char *name : { "햏", "핪", "똠", "똂" }) {
+        const QString n = QString::fromUtf8(name);
+        EXPECT_EQ(ini.readString(n, n + QStringLiteral("키")), n);
+        EXPECT_EQ(ini.readString(QStringLiteral("S"), n), n);
+    }
+    EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("햏")), QStringLiteral("햏"));
+}
+
+// A key ending in half a character (cut by another program) is listed and
+// found again, and a write to it changes that line.
+TEST(IniFile, ANameWithHalfACharacterCanBeLookedUp)
+{
+    ScratchRoot root;
+    const QString path = root.file("h.ini");
+    writeFile(path, "[S]\r\n" + cp(QStringLiteral("메모")) + "\xB8=old\r\n");
+    {
+        TIniFile ini(path);
+        const QStringList keys = ini.keys(QStringLiteral("S"));
+        ASSERT_EQ(keys.size(), 1);
+        EXPECT_EQ(ini.readString(QStringLiteral("S"), keys.first()), QStringLiteral("old"));
+        EXPECT_TRUE(ini.writeString(QStringLiteral("S"), keys.first(), QStringLiteral("new")));
+    }
+    EXPECT_EQ(readFile(path), "[S]\r\n" + cp(QStringLiteral("메모")) + "\xB8=new\r\n");
 }
 
 TEST(IniFile, NumberCodecsFallBackToTheDefaultOnJunk)

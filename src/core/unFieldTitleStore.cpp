@@ -1,6 +1,7 @@
 #include "unFieldTitleStore.h"
 
 #include "unCodepage.h"
+#include "unRestructure.h"
 
 #include <QLoggingCategory>
 
@@ -61,5 +62,19 @@ void LoadFieldTitles(TDbContext &ctx, TFieldTitles &titles)
     }
     if (!hasExt2) {
         restoreExt2Row(ctx);
+    }
+}
+
+void LoadOfficeFieldTitles(TDbContext &ctx, TFieldTitles &titles)
+{
+    LoadFieldTitles(ctx, titles);
+    if (!titles.front().name.isEmpty()) {
+        return;
+    }
+    int n = 0;
+    for (const TBuiltinFieldTitle &t : kBuiltinFieldTitles) {
+        titles[n].name = QLatin1String(t.fieldName);
+        titles[n].title = QString::fromUtf8(t.title);
+        ++n;
     }
 }

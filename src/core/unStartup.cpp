@@ -1,5 +1,9 @@
 #include "unStartup.h"
 
+#include "unDm.h"
+#include "unRestructure.h"
+#include "unSchema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +129,41 @@ bool DayViewHandOverDue(const TDayViewInput &in)
 }
 
 // ---- the steps ----------------------------------------------------------------
+
+namespace
+{
+
+// A new installation has no database: the local file is made on first start.
+void ensureLocalDatabase(TDm &dm)
+{
+    const TDbPathInfo &path = dm.DbPathInfo;
+    const QString root = dm.context().programFolder;
+    const QString file = BuildConnectionText(path, {}, dm.context());
+    if (path.clientserver_mode != 0 || QFileInfo::exists(file)
+        || QFileInfo(file).absoluteFilePath() != QFileInfo(AddrDbPath(root)).absoluteFilePath()) {
+        return;
+    }
+    db::ConnectParams account;
+    account.user = QString::fromLatin1(kDbUser);
+    account.password = dm.DatabasePassword();
+    const TSchemaResult r = EnsureDatabase(root, account);
+    if (!r) {
+        qCWarning(lcStartup) << "database not created:" << r.message << r.detail;
+    }
+}
+
+} // namespace
+
+void RunStartupSchemaWork(TDm &dm)
+{
+    ensureLocalDatabase(dm);
+    TRestructureOptions options;
+    options.root = dm.context().programFolder;
+    options.connect = [&dm] { return dm.ConnectDatabase(false); };
+    options.disconnect = [&dm] { dm.DisconnectDatabase(); };
+    RunOneTimeSql(dm.fdbAddr, options);
+    RestructureDatabase(dm.fdbAddr, options);
+}
 
 TStartup::TStartup(TStartupParts parts, TUserInfo &info, TSessionUser &user)
     : m_parts(std::move(parts))

@@ -63,6 +63,12 @@ bool DayViewHandOverDue(const TDayViewInput &in);
 
 // ---- the steps ----------------------------------------------------------------
 
+class TDm;
+// The database work before the login: a first start's local file is made,
+// then the waiting one-time script runs and the schema upgrade while its
+// marker lies in the writable root. The connection is closed afterwards.
+void RunStartupSchemaWork(TDm &dm);
+
 struct TStartupParts {
     QStringList arguments;
     QString root; // the writable root (token, markers)

@@ -3,6 +3,7 @@
 #include "unAddrmain.h"
 #include "unDatabase_connect_error.h"
 #include "unDm.h"
+#include "unFieldTitleStore.h"
 #include "unGetKey.h"
 #include "unGet_newpassword.h"
 #include "unLogin.h"
@@ -187,6 +188,8 @@ public:
     {
         LoadUserInfo(m_run.info(), m_run.user(), m_run.login, m_run.ctx, m_run.dm->SwBaseInfo.sw_homepage);
         m_run.dm->setOwnerScope(m_run.user().ownerScope());
+        TDbContext db = m_run.dm->dbContext();
+        LoadOfficeFieldTitles(db, m_run.info().FieldTitles);
         LoadSmsSettings(m_run.dm->SmsInfo, m_run.ctx);
     }
     void showAutoSendResult(QWidget *owner) override
@@ -237,35 +240,6 @@ public:
 private:
     TRun &m_run;
 };
-
-// A new installation has no database: the local file is made on first start.
-void ensureLocalDatabase(TRun &run)
-{
-    const TDbPathInfo &path = run.dm->DbPathInfo;
-    const QString file = BuildConnectionText(path, {}, run.ctx);
-    if (path.clientserver_mode != 0 || QFileInfo::exists(file)
-        || QFileInfo(file).absoluteFilePath()
-            != QFileInfo(AddrDbPath(run.ctx.programFolder)).absoluteFilePath()) {
-        return;
-    }
-    db::ConnectParams account;
-    account.user = QString::fromLatin1(kDbUser);
-    account.password = run.dm->DatabasePassword();
-    const TSchemaResult r = EnsureDatabase(run.ctx.programFolder, account);
-    if (!r) {
-        qCWarning(lcRun) << "database not created:" << r.message << r.detail;
-    }
-}
-
-void runSchemaWork(TRun &run)
-{
-    TRestructureOptions options;
-    options.root = run.ctx.programFolder;
-    options.connect = [&run] { return run.dm->ConnectDatabase(false); };
-    options.disconnect = [&run] { run.dm->DisconnectDatabase(); };
-    RunOneTimeSql(run.dm->fdbAddr, options);
-    RestructureDatabase(run.dm->fdbAddr, options);
-}
 
 TStartupParts startupParts(TRun &run)
 {
@@ -340,8 +314,7 @@ int runSteps(TRun &run, TSingleInstance &instance)
     QCoreApplication::processEvents();
     QApplication::setApplicationDisplayName(run.dm->SwBaseInfo.sw_name);
 
-    ensureLocalDatabase(run);
-    runSchemaWork(run);
+    RunStartupSchemaWork(*run.dm);
     armEndSignals();
 
     TStartup startup(startupParts(run), run.info(), run.user());

@@ -497,6 +497,13 @@ bool TRun::placeDetail(const TDataRow &row)
         return false;
     }
     const int cols = std::max(1, m_report.columns);
+    if (p.band.newPage && (m_y > m_contentTop + 1e-6 || m_column > 0)) {
+        if (!finishPage()) {
+            m_stopped = true;
+            return true;
+        }
+        startPage();
+    }
     if (m_report.columnsDown) {
         if (m_y + p.height > bottomLimit() + 1e-6 && m_y > m_contentTop + 1e-6) {
             ++m_column;

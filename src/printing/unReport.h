@@ -128,6 +128,7 @@ struct TReportBand {
     double height = 0; // millimetres; 0 with no items: the band is absent
     QVector<TReportItem> items;
     QColor fill = Qt::transparent;
+    bool newPage = false; // a detail band that starts a page of its own
     TBandHook beforePrint;
 
     bool isEmpty() const { return height <= 0 && items.isEmpty(); }

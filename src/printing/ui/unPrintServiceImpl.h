@@ -1,0 +1,40 @@
+#pragma once
+// The printing library's print service: the customer list's print command
+// (chooser, then the chosen report's preview) and the record form's detail
+// print. RegisterPrintService makes it the process-wide service.
+
+#include "unPrintService.h"
+#include "unPrintSetup.h"
+
+#include <functional>
+
+// What a print reads of the running program, asked at every print.
+struct TPrintServiceEnv {
+    TSettingsContext ctx;
+    std::function<QString(const QString &field)> fieldTitle;
+    bool hiddenShow = false;
+    QString photoFolder;
+    QString userName, userAdd11, userAdd12;
+};
+
+class TPrintServiceImpl : public IPrintService
+{
+public:
+    explicit TPrintServiceImpl(std::function<TPrintServiceEnv()> env);
+
+    bool Offers(Report report) const override;
+    void PrintFromList(QWidget *owner, TCustomerList &list) override;
+    void PrintCustomerDetail(QWidget *owner, TDbContext &ctx, const QString &oid, const TDetailCaptions &captions) override;
+
+    // The margins dialog of the main menu.
+    void ShowMarginsDialog(QWidget *owner);
+    TPrintSetup &sharedSetup() { return m_setup; }
+
+private:
+    std::function<TPrintServiceEnv()> m_env;
+    TPrintSetup m_setup = DefaultPrintSetup(); // the shared record the dialogs edit
+    TPrintTitles m_titles;
+};
+
+// Registers the service for the run (SetPrintService) and answers it.
+TPrintServiceImpl &RegisterPrintService(std::function<TPrintServiceEnv()> env);

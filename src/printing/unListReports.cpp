@@ -286,21 +286,21 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
             { { Caption(env, "NAMECODE"), F("NAMECODE"), 80, 140 }, { QStringLiteral("담당자"), F("DDNAME"), 60, 130 } },
             px);
         y += step;
-        line({ { Caption(env, "CONCERN1"), [](const TDataRow &d) { return Join(d, "CONCERN1", "CONCERN2", " / "); }, 80, 300 },
+        line({ { Caption(env, "CONCERN1"), [](const TDataRow &d) -> QString { return Join(d, "CONCERN1", "CONCERN2", " / "); }, 80, 300 },
             { Caption(env, "IPIN"), F("IPIN"), 80, 180 } });
         line({ { QStringLiteral("휴대폰"), F("HPHONE"), 60, 170 }, { QStringLiteral("전화"), F("TEL1"), 50, 170 },
             { QStringLiteral("주민No"), jumin, 60, 170 } });
         line({ { QStringLiteral("E-Mail"), F("EMAIL"), 60, 230 }, { QStringLiteral("결혼"), F("MARRYDAY"), 40, 110 },
             { QStringLiteral("생일"),
-                [](const TDataRow &d) {
+                [](const TDataRow &d) -> QString {
                     return d.text(QStringLiteral("BIRTHDAY")) + QLatin1Char(' ')
                         + SolarLunarText(d.text(QStringLiteral("BIRTHCHK")));
                 },
                 40, 170 } });
         line({ { QStringLiteral("HTTP://"), F("HPAGE"), 60, 390 },
-            { QStringLiteral("성별"), [](const TDataRow &d) { return SexText(d.text(QStringLiteral("SEX"))); }, 40, 100 } });
+            { QStringLiteral("성별"), [](const TDataRow &d) -> QString { return SexText(d.text(QStringLiteral("SEX"))); }, 40, 100 } });
         line({ { QStringLiteral("주  소"),
-            [](const TDataRow &d) {
+            [](const TDataRow &d) -> QString {
                 return d.text(QStringLiteral("ZIP1")) + QStringLiteral(", ") + Join(d, "ADD11", "ADD12");
             },
             60, 600 } });
@@ -311,12 +311,12 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         y += step;
         line({ { Caption(env, "UPMOO"), F("UPMOO"), 80, 580 } });
         line({ { QStringLiteral("주  소"),
-            [](const TDataRow &d) {
+            [](const TDataRow &d) -> QString {
                 return d.text(QStringLiteral("ZIP2")) + QStringLiteral(", ") + Join(d, "ADD21", "ADD22");
             },
             60, 600 } });
         line({ { QStringLiteral("[직통]"), F("TEL2"), 60, 160 },
-            { QStringLiteral("대표"), [](const TDataRow &d) { return Join(d, "TEL3", "TEL301", QStringLiteral(" / ")); }, 40, 200 },
+            { QStringLiteral("대표"), [](const TDataRow &d) -> QString { return Join(d, "TEL3", "TEL301", QStringLiteral(" / ")); }, 40, 200 },
             { QStringLiteral("팩스"), F("FAX2"), 40, 160 } });
         line({ { Caption(env, "SEEKSTR"), F("SEEKSTR"), 80, 580 } });
         line({ { Caption(env, "EXTSTR1"), F("EXTSTR1"), 80, 140 }, { Caption(env, "EXTSTR2"), F("EXTSTR2"), 80, 140 },
@@ -416,16 +416,16 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         double y = 6;
         w.field(x, y, vw, QStringLiteral("NAME"), { 16, true });
         y += 22;
-        w.expr(x, y, vw, [](const TDataRow &d) { return Join(d, "CONCERN1", "CONCERN2", QStringLiteral(" / ")); }, { 11 });
+        w.expr(x, y, vw, [](const TDataRow &d) -> QString { return Join(d, "CONCERN1", "CONCERN2", QStringLiteral(" / ")); }, { 11 });
         y += 15;
         w.field(x, y, vw, QStringLiteral("OFFICE"), { 11, true });
         y += 15;
-        w.expr(x, y, vw, [](const TDataRow &d) { return Join(d, "BRANCH", "DUTY", QStringLiteral(" / ")); }, { 11 });
+        w.expr(x, y, vw, [](const TDataRow &d) -> QString { return Join(d, "BRANCH", "DUTY", QStringLiteral(" / ")); }, { 11 });
         y += 15;
         const std::pair<QString, std::function<QString(const TDataRow &)>> phones[] = {
             { QStringLiteral("휴대폰"), F("HPHONE") },
             { QStringLiteral("전화(자택)"), F("TEL1") },
-            { QStringLiteral("전화(직장)"), [](const TDataRow &d) { return Join(d, "TEL3", "TEL301"); } },
+            { QStringLiteral("전화(직장)"), [](const TDataRow &d) -> QString { return Join(d, "TEL3", "TEL301"); } },
             { QStringLiteral("전화(직통)"), F("TEL2") },
         };
         for (const auto &[caption, value] : phones) {
@@ -435,8 +435,8 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         }
         if (full) {
             y = 132;
-            w.expr(6, y, colW - 12, [](const TDataRow &d) { return d.text(QStringLiteral("ZIP1")) + QLatin1Char(' ') + Join(d, "ADD11", "ADD12"); }, { 11 });
-            w.expr(6, y + 15, colW - 12, [](const TDataRow &d) { return d.text(QStringLiteral("ZIP2")) + QLatin1Char(' ') + Join(d, "ADD21", "ADD22"); }, { 11 });
+            w.expr(6, y, colW - 12, [](const TDataRow &d) -> QString { return d.text(QStringLiteral("ZIP1")) + QLatin1Char(' ') + Join(d, "ADD11", "ADD12"); }, { 11 });
+            w.expr(6, y + 15, colW - 12, [](const TDataRow &d) -> QString { return d.text(QStringLiteral("ZIP2")) + QLatin1Char(' ') + Join(d, "ADD21", "ADD22"); }, { 11 });
             w.text(6, y + 30, 50, QStringLiteral("WWW :"), { 11 });
             w.field(56, y + 30, colW - 62, QStringLiteral("HPAGE"), { 11 });
             w.text(6, y + 45, 50, QStringLiteral("E-Mail :"), { 11 });
@@ -458,7 +458,7 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         w.box(1, 1, colW - 2, 198, kReportTint);
         w.photo(6, 6, 118, 126);
         const double x = 130, vw = colW - x - 6;
-        w.expr(x, 20, vw, [](const TDataRow &d) { return SpreadName(d.text(QStringLiteral("NAME"))); }, { 22, true },
+        w.expr(x, 20, vw, [](const TDataRow &d) -> QString { return SpreadName(d.text(QStringLiteral("NAME"))); }, { 22, true },
             Qt::AlignHCenter, QStringLiteral("NAME"));
         w.field(x, 66, vw, QStringLiteral("CONCERN1"), { 24 }, Qt::AlignHCenter);
         w.field(x, 100, vw, QStringLiteral("CONCERN2"), { 24 }, Qt::AlignHCenter);
@@ -477,14 +477,14 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         w.field(0, 22, 110, QStringLiteral("DUTY"), { 11 });
         w.field(0, 36, 110, QStringLiteral("BRANCH"), { 11 });
         w.field(112, 2, 190, QStringLiteral("OFFICE"), { 12, true });
-        w.expr(112, 19, 380, [](const TDataRow &d) { return QStringLiteral("H) ") + d.text(QStringLiteral("ZIP1")) + QLatin1Char(' ') + Join(d, "ADD11", "ADD12"); }, { 11 });
-        w.expr(112, 35, 380, [](const TDataRow &d) { return QStringLiteral("O) ") + d.text(QStringLiteral("ZIP2")) + QLatin1Char(' ') + Join(d, "ADD21", "ADD22"); }, { 11 });
-        w.expr(305, 2, 190, [](const TDataRow &d) { return QStringLiteral("대표☎ ") + d.text(QStringLiteral("TEL3")) + QStringLiteral(" (") + d.text(QStringLiteral("TEL301")) + QLatin1Char(')'); }, { 11 });
+        w.expr(112, 19, 380, [](const TDataRow &d) -> QString { return QStringLiteral("H) ") + d.text(QStringLiteral("ZIP1")) + QLatin1Char(' ') + Join(d, "ADD11", "ADD12"); }, { 11 });
+        w.expr(112, 35, 380, [](const TDataRow &d) -> QString { return QStringLiteral("O) ") + d.text(QStringLiteral("ZIP2")) + QLatin1Char(' ') + Join(d, "ADD21", "ADD22"); }, { 11 });
+        w.expr(305, 2, 190, [](const TDataRow &d) -> QString { return QStringLiteral("대표☎ ") + d.text(QStringLiteral("TEL3")) + QStringLiteral(" (") + d.text(QStringLiteral("TEL301")) + QLatin1Char(')'); }, { 11 });
         const double x = 500, vw = width - x;
         w.field(x, 2, vw, QStringLiteral("HPHONE"), { 11, true });
-        w.expr(x, 15, vw, [](const TDataRow &d) { return QStringLiteral("☎ ") + d.text(QStringLiteral("TEL1")); }, { 11 });
-        w.expr(x, 28, vw, [](const TDataRow &d) { return QStringLiteral("☎ ") + d.text(QStringLiteral("TEL2")); }, { 11 });
-        w.expr(x, 41, vw / 2, [](const TDataRow &d) { return QStringLiteral("FAX: ") + d.text(QStringLiteral("FAX2")); }, { 10 });
+        w.expr(x, 15, vw, [](const TDataRow &d) -> QString { return QStringLiteral("☎ ") + d.text(QStringLiteral("TEL1")); }, { 11 });
+        w.expr(x, 28, vw, [](const TDataRow &d) -> QString { return QStringLiteral("☎ ") + d.text(QStringLiteral("TEL2")); }, { 11 });
+        w.expr(x, 41, vw / 2, [](const TDataRow &d) -> QString { return QStringLiteral("FAX: ") + d.text(QStringLiteral("FAX2")); }, { 10 });
         w.field(x + vw / 2, 41, vw / 2, QStringLiteral("EMAIL"), { 10 });
         break;
     }
@@ -511,24 +511,24 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         w.field(8, y, 300, QStringLiteral("NAME"), { 18, true });
         y += 30;
         line({ { Caption(env, "IPIN"), F("IPIN"), 90, 160 }, { Caption(env, "NAMECODE"), F("NAMECODE"), 90, 160 } });
-        line({ { QStringLiteral("[성  별]"), [](const TDataRow &d) { return SexText(d.text(QStringLiteral("SEX"))); }, 90, 160 },
+        line({ { QStringLiteral("[성  별]"), [](const TDataRow &d) -> QString { return SexText(d.text(QStringLiteral("SEX"))); }, 90, 160 },
             { QStringLiteral("[주민등록NO]"), jumin, 90, 160 } });
-        line({ { QStringLiteral("[생  일]"), [](const TDataRow &d) { return d.text(QStringLiteral("BIRTHDAY")) + QLatin1Char(' ') + SolarLunarText(d.text(QStringLiteral("BIRTHCHK"))); }, 90, 160 },
+        line({ { QStringLiteral("[생  일]"), [](const TDataRow &d) -> QString { return d.text(QStringLiteral("BIRTHDAY")) + QLatin1Char(' ') + SolarLunarText(d.text(QStringLiteral("BIRTHCHK"))); }, 90, 160 },
             { QStringLiteral("[휴대폰]"), F("HPHONE"), 90, 160 } });
-        line({ { QStringLiteral("[결  혼]"), [](const TDataRow &d) { return d.text(QStringLiteral("MARRYDAY")) + QLatin1Char(' ') + MarriedText(d.text(QStringLiteral("MARRYCHK"))); }, 90, 160 },
+        line({ { QStringLiteral("[결  혼]"), [](const TDataRow &d) -> QString { return d.text(QStringLiteral("MARRYDAY")) + QLatin1Char(' ') + MarriedText(d.text(QStringLiteral("MARRYCHK"))); }, 90, 160 },
             { QStringLiteral("[E-Mail]"), F("EMAIL"), 90, 160 } });
         line({ { QStringLiteral("[홈Page]"), F("HPAGE"), 90, 410 } });
         line({ { QStringLiteral("[전화]"), F("TEL1"), 90, 410 } });
-        line({ { QStringLiteral("[주  소]"), [](const TDataRow &d) { return d.text(QStringLiteral("ZIP1")) + QLatin1Char(' ') + Join(d, "ADD11", "ADD12"); }, 90, w1 - 110 } });
+        line({ { QStringLiteral("[주  소]"), [](const TDataRow &d) -> QString { return d.text(QStringLiteral("ZIP1")) + QLatin1Char(' ') + Join(d, "ADD11", "ADD12"); }, 90, w1 - 110 } });
         line({ { Caption(env, "OFFICE"), F("OFFICE"), 90, 250 }, { Caption(env, "BRANCH"), F("BRANCH"), 90, 200 } });
         line({ { QStringLiteral("[직통]"), F("TEL2"), 90, 250 }, { Caption(env, "DUTY"), F("DUTY"), 90, 200 } });
-        line({ { QStringLiteral("[대표]"), [](const TDataRow &d) { return d.text(QStringLiteral("TEL3")) + QStringLiteral(" (교환) ") + d.text(QStringLiteral("TEL301")); }, 90, 250 },
+        line({ { QStringLiteral("[대표]"), [](const TDataRow &d) -> QString { return d.text(QStringLiteral("TEL3")) + QStringLiteral(" (교환) ") + d.text(QStringLiteral("TEL301")); }, 90, 250 },
             { QStringLiteral("[팩스]"), F("FAX2"), 90, 200 } });
         line({ { Caption(env, "UPMOO"), F("UPMOO"), 90, w1 - 110 } });
-        line({ { QStringLiteral("[주  소]"), [](const TDataRow &d) { return d.text(QStringLiteral("ZIP2")) + QLatin1Char(' ') + Join(d, "ADD21", "ADD22"); }, 90, w1 - 110 } });
+        line({ { QStringLiteral("[주  소]"), [](const TDataRow &d) -> QString { return d.text(QStringLiteral("ZIP2")) + QLatin1Char(' ') + Join(d, "ADD21", "ADD22"); }, 90, w1 - 110 } });
         line({ { Caption(env, "SEEKSTR"), F("SEEKSTR"), 90, w1 - 110 } });
         const QString relation = QStringLiteral("%1/%2").arg(Caption(env, "CONCERN1"), Caption(env, "CONCERN2"));
-        line({ { relation, [](const TDataRow &d) { return Join(d, "CONCERN1", "CONCERN2", QStringLiteral(" / ")) + QLatin1Char(' ') + d.text(QStringLiteral("CONCERNS")); }, 90, w1 - 110 } });
+        line({ { relation, [](const TDataRow &d) -> QString { return Join(d, "CONCERN1", "CONCERN2", QStringLiteral(" / ")) + QLatin1Char(' ') + d.text(QStringLiteral("CONCERNS")); }, 90, w1 - 110 } });
         line({ { Caption(env, "EXT1"), F("EXT1"), 90, 250 }, { Caption(env, "EXT2"), F("EXT2"), 90, 200 } });
         line({ { Caption(env, "EXTSTR1"), F("EXTSTR1"), 90, 250 }, { Caption(env, "EXTSTR2"), F("EXTSTR2"), 90, 200 } });
         line({ { Caption(env, "EXTSTR3"), F("EXTSTR3"), 90, 250 }, { Caption(env, "EXTSTR4"), F("EXTSTR4"), 90, 200 } });

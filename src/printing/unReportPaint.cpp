@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
@@ -67,9 +68,36 @@ void PaintReportPage(QPainter &p, const TReportPage &page)
                 y += r.height() - total;
             }
             const Qt::Alignment h = item.align & Qt::AlignHorizontal_Mask;
+            const QFontMetricsF fm(p.font(), device);
             for (const QString &line : item.lines) {
-                p.drawText(QRectF(r.x(), y, r.width(), lh), int(h | Qt::AlignVCenter) | Qt::TextDontClip | Qt::TextSingleLine,
-                    line);
+                if (!line.contains(QLatin1Char(' '))) {
+                    p.drawText(QRectF(r.x(), y, r.width(), lh),
+                        int(h | Qt::AlignVCenter) | Qt::TextDontClip | Qt::TextSingleLine, line);
+                } else {
+                    // Word by word: some Korean fonts map their space glyph to a
+                    // control character too, and the PDF's text would carry that.
+                    const double total = fm.horizontalAdvance(line);
+                    double x = r.x();
+                    if (h & Qt::AlignRight) {
+                        x = r.right() - total;
+                    } else if (h & Qt::AlignHCenter) {
+                        x = r.x() + (r.width() - total) / 2;
+                    }
+                    qsizetype start = 0;
+                    while (start < line.size()) {
+                        qsizetype end = line.indexOf(QLatin1Char(' '), start);
+                        if (end < 0) {
+                            end = line.size();
+                        }
+                        if (end > start) {
+                            const double left = x + fm.horizontalAdvance(line.left(start));
+                            p.drawText(QRectF(left, y, fm.horizontalAdvance(line.mid(start, end - start)) + 1, lh),
+                                int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextDontClip | Qt::TextSingleLine,
+                                line.mid(start, end - start));
+                        }
+                        start = end + 1;
+                    }
+                }
                 y += lh;
             }
             break;

@@ -10,6 +10,7 @@
 #include "unGridLook.h"
 #include "unIniFile.h"
 #include "unListdata.h"
+#include "unPrintServiceImpl.h"
 #include "unSmsAutoResult.h"
 #include "unSmsMain.h"
 #include "unAutoMessages.h"
@@ -158,6 +159,17 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
     RegisterConcernsDialog([&dm] { return dm.dbContext(); });
     RegisterCallLogForms([&dm, e = editor.get()] { return CallLogEnvFromDm(dm, e); });
     RegisterSmsForms([&dm] { return SmsWindowEnvFrom(dm); });
+    RegisterPrintService([&dm] {
+        TPrintServiceEnv env;
+        env.ctx = dm.context();
+        env.fieldTitle = [titles = dm.UserInfo.FieldTitles](const QString &field) { return FieldTitle(titles, field); };
+        env.hiddenShow = dm.SessionUser.hiddenShow;
+        env.photoFolder = dm.DbPathInfo.photo_path;
+        env.userName = dm.SessionUser.name;
+        env.userAdd11 = dm.SessionUser.addr1;
+        env.userAdd12 = dm.SessionUser.addr2;
+        return env;
+    });
 }
 
 } // namespace
@@ -191,6 +203,11 @@ int main(int argc, char **argv)
         return link;
     };
     parts.attachWindow = [](TDm &dm, TfrmAddrmain &window) {
+        window.SetCommand(QStringLiteral("N7"), [w = &window] {
+            if (auto *print = dynamic_cast<TPrintServiceImpl *>(PrintService())) {
+                print->ShowMarginsDialog(w);
+            }
+        });
         // The administrators' tools: every work form closes first.
         window.SetCommand(QStringLiteral("nnFdb2excel"), [&dm, w = &window] {
             if (!dm.SessionUser.isAdmin) {

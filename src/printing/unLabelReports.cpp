@@ -139,7 +139,7 @@ TReportBand LabelBand(const TLabelDesign &d, double bandWidthMm, TLayoutItems &n
         b.add(memo);
         const char *memoLetters[] = { "M", "E", "M", "O" };
         for (int i = 0; i < 4; ++i) {
-            b.add(Px(QStringLiteral("memo%1").arg(i), 42, 161 + 15 * i, 14, 16, L, 16, QStringLiteral("Times New Roman"),
+            b.add(Px(QStringLiteral("memo%1").arg(i), 42, 161 + 15 * i, 24, 16, L, 16, QStringLiteral("Times New Roman"),
                 true))
                 .text = QLatin1String(memoLetters[i]);
         }

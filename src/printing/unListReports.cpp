@@ -92,16 +92,17 @@ QString Join(const TDataRow &r, const char *a, const char *b, const QString &sep
 
 void PageHeader(TReport &r, const QString &title, double titlePx, const QString &face)
 {
-    r.pageHeader.height = PxToMm(52);
+    // Low enough that the detail sheet keeps three customers a page.
+    r.pageHeader.height = PxToMm(42);
     TBandWriter w(r.pageHeader, face);
     const double width = (r.pageSize.width() - r.margins.left() - r.margins.right()) * 96 / 25.4;
-    TReportItem &date = w.text(0, 30, 150, {}, { 11 });
+    TReportItem &date = w.text(0, 24, 150, {}, { 11 });
     date.system = TReportItem::System::Date;
-    TReportItem &page = w.text(width - 100, 30, 100, {}, { 11 }, Qt::AlignRight);
+    TReportItem &page = w.text(width - 100, 24, 100, {}, { 11 }, Qt::AlignRight);
     page.system = TReportItem::System::PageNumber;
     TReportItem &t = w.text(0, 0, width, title, { titlePx, true }, Qt::AlignHCenter);
     t.font.family = kMalgun;
-    w.rule(0, 50, width, 0);
+    w.rule(0, 40, width, 0);
 }
 
 void Footer(TReport &r, const QString &text)
@@ -493,10 +494,11 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         r.margins = QMarginsF(15, 15, 15, 15);
         const double w1 = (r.pageSize.width() - 30) * 96 / 25.4;
         PageHeader(r, env.titles.title[10], 27, face);
+        r.pageHeader.height = PxToMm(62);
         const QString ddCaption = Caption(env, "DDNAME").isEmpty() ? QStringLiteral("담당자") : Caption(env, "DDNAME");
         TBandWriter ph(r.pageHeader, face);
-        ph.text(w1 / 2 - 60, 32, 60, ddCaption, { 11 }, Qt::AlignRight);
-        ph.field(w1 / 2 + 4, 32, 150, QStringLiteral("DDNAME"), { 11, true });
+        ph.text(150, 42, 60, ddCaption, { 11 }, Qt::AlignRight);
+        ph.field(214, 42, 150, QStringLiteral("DDNAME"), { 11, true });
         r.detail.height = PxToMm(500);
         r.detail.newPage = true;
         TBandWriter w(r.detail, face);

@@ -39,9 +39,11 @@ const TSettingKey<R> kRecordKeys[] = {
 };
 
 // The label records' defaults fit their sheets: a label height in pixels
-// (the dialog's unit) of the sheet's rows, and top and bottom margins that
-// leave room for all of them on A4.
+// (the dialog's unit) of the sheet's rows, top and bottom margins that leave
+// room for all of them on A4, and side margins that keep the labels as wide
+// as their layouts.
 constexpr double kSheetLabelHeight[kPrintSetupRecords] = { 22.5, 113.0, 128.0, 255.0, 22.5 };
+constexpr double kSheetSideMargin[kPrintSetupRecords] = { 15.0, 10.0, 5.0, 5.0, 15.0 };
 constexpr int kFontSizes[kPrintSetupRecords][5] = {
     { 11, 11, 11, 11, 11 }, { 10, 9, 9, 8, 10 }, { 11, 11, 10, 10, 14 }, { 11, 11, 11, 11, 11 }, { 11, 11, 11, 11, 11 }
 };
@@ -59,6 +61,8 @@ TSettingKey<R> RecordKey(const TSettingKey<R> &k, int record, const char *sectio
         key.realDefault = 14.0;
     } else if (record >= kPrnSmall && record <= kPrnParcel && name == "pg_bottom") {
         key.realDefault = 12.0;
+    } else if (name == "pg_left" || name == "pg_right") {
+        key.realDefault = kSheetSideMargin[record];
     } else if (name.startsWith("font_size_")) {
         static const char *sizes[] = { "font_size_addr", "font_size_office", "font_size_branch",
             "font_size_duty", "font_size_name" };

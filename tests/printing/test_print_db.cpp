@@ -195,6 +195,21 @@ TEST_P(PrintDb, EveryListModeWritesItsPdf)
         ASSERT_TRUE(ok) << c.mode << ": " << text.toStdString();
         EXPECT_TRUE(InOrder(text, c.wanted)) << "mode " << c.mode;
     }
+    // Pictures of each mode's first page when a folder is given.
+    if (const QString shots = qEnvironmentVariable("VUDOVOR_SHOT_DIR"); !shots.isEmpty() && GetParam() == FbTarget::Embedded) {
+        for (int mode : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }) {
+            TPrintJobEnv e = env();
+            e.sender.dm_name = QStringLiteral("똠상사");
+            e.sender.dm_addr1 = QStringLiteral("서울시 중구 을지로 100");
+            e.sender.dm_zipcode = QStringLiteral("04524");
+            e.sender.dm_copys = 5;
+            TPrintJob job = MakeListPrintJob(mode, TPrintTarget::All, m_db->db(), m_list->lastStatement(), {}, e);
+            const auto pages = RenderPages(job.report, job.source());
+            if (!pages.empty()) {
+                RenderPageImage(pages[0], 110).save(QStringLiteral("%1/print-mode%2.png").arg(shots).arg(mode));
+            }
+        }
+    }
     // Each customer's family prints under that customer only.
     const QString detail = pdfOf(10);
     const qsizetype lee = detail.indexOf(QStringLiteral("이순신"));

@@ -19,9 +19,14 @@ TEST(PrintSetupTest, FreshInstallationDefaultsFitTheLabelSheets)
     EXPECT_EQ(s[kPrnSmall].font_size_name, 10);
     EXPECT_EQ(s[kPrnLarge].font_size_name, 14);
     EXPECT_EQ(s[kPrnParcel].font_size_addr, 11);
-    // Every row of each sheet fits between the margins: 3 x 9, 2 x 8, 2 x 4.
+    // Every row of each sheet fits between the margins: 3 x 9, 2 x 8, 2 x 4,
+    // and the labels are as wide as their layouts (236 and 374 pixels).
     const int rows[] = { 0, 9, 8, 4 };
+    const int across[] = { 0, 3, 2, 2 };
+    const double layoutMm[] = { 0, 236 * 25.4 / 96, 374 * 25.4 / 96, 374 * 25.4 / 96 };
     for (int r = kPrnSmall; r <= kPrnParcel; ++r) {
+        const double labelW = (210.0 - s[r].pg_left - s[r].pg_right - (across[r] - 1) * s[r].lab_space) / across[r];
+        EXPECT_GE(labelW, layoutMm[r]) << "record " << r;
         const double labelMm = int(s[r].lab_height) * 25.4 / 96.0;
         EXPECT_LE(s[r].pg_top + rows[r] * labelMm, 297.0 - s[r].pg_bottom) << "record " << r;
         EXPECT_GT(s[r].pg_top + (rows[r] + 1) * labelMm, 297.0 - s[r].pg_bottom) << "record " << r;
@@ -42,7 +47,7 @@ TEST(PrintSetupTest, RecordsKeepTheirOwnKeysAndSections)
     TPrintSetup s;
     LoadPrintSetup(s, true, ctx);
     EXPECT_DOUBLE_EQ(s[kPrnLarge].pg_left, 7.5);
-    EXPECT_DOUBLE_EQ(s[kPrnSmall].pg_left, 15.0);
+    EXPECT_DOUBLE_EQ(s[kPrnGeneral].pg_left, 15.0);
     TPrintSetup d;
     LoadPrintSetup(d, false, ctx);
     EXPECT_DOUBLE_EQ(d[kPrnLarge].pg_left, 3.0);

@@ -52,6 +52,7 @@ public:
     TCustomerRowRules &rules() { return m_rules; }
     bool isOwnBinding() const { return m_own != nullptr; }
     const TDbContext &context() const { return m_ctx; }
+    TNewCustomerCarry &carry() { return m_carry; }
     bool mayWrite() const { return m_ctx.user.writeOk; }
     bool mayDelete() const { return m_ctx.user.deleteOk; }
 

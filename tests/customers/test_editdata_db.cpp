@@ -3,9 +3,12 @@
 // user's rights, and the list binding.
 #include "customersupport.h"
 #include "unEditdataOpen.h"
+#include "unViewManinfo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +64,7 @@ protected:
             m_linkedOid = oid;
             return qint64(1);
         };
+        e.showInList = [this](const SqlCondition &c) { m_shownInList = c; };
         return e;
     }
     QString text(TfrmEditdata &form, const char *column)
@@ -76,6 +80,7 @@ protected:
     bool m_memoRight = true;
     QStringList m_errors;
     QString m_linkedOid;
+    SqlCondition m_shownInList;
 };
 
 TEST_P(EditdataDb, OpenCustomerCases)
@@ -284,6 +289,122 @@ TEST_P(EditdataDb, EnterMovesOnAndPressesNoButton)
         EXPECT_EQ(clicks, 0);
         EXPECT_TRUE(form.isVisible());
         form.close();
+    };
+    EXPECT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
+}
+
+void typeAndLeave(TfrmEditdata &form, const char *column, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(form.field(QLatin1String(column)));
+    ASSERT_NE(edit, nullptr) << column;
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &out);
+}
+
+TEST_P(EditdataDb, DuplicateWarningsWhileANewCustomerIsEntered)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    QStringList warned;
+    auto answering = [&](int answer) {
+        return [&warned, answer](TfrmViewManinfo &w) {
+            warned << w.labMsg->text() + QLatin1Char('|') + w.labName->text() + QLatin1Char('|') + w.labOffice->text();
+            return answer;
+        };
+    };
+    m_service->run = [&](TfrmEditdata &form) {
+        form.showMessage = [](const QString &) {};
+        form.askDuplicate = answering(daEnterAnyway);
+        typeAndLeave(form, "NAME", QStringLiteral("박똠 "));
+        ASSERT_EQ(warned.size(), 1);
+        EXPECT_EQ(warned[0], QStringLiteral("입력하신 이름과 동일한 자료가 이미 입력 되어 있습니다.|박똠|햏상사"));
+        EXPECT_EQ(form.session().rows().state(), db::RowSet::State::Insert); // entered anyway
+
+        // A number typed without dashes is stored formatted and found; "자료입력 취소" drops the row.
+        form.askDuplicate = answering(daCancel);
+        typeAndLeave(form, "HPHONE", QStringLiteral("01011112222"));
+        ASSERT_EQ(warned.size(), 2);
+        EXPECT_TRUE(warned[1].startsWith(QStringLiteral("입력하신 전화번호와")));
+        EXPECT_NE(form.session().rows().state(), db::RowSet::State::Insert);
+
+        // "찾아 가기": dropped too, and the list is asked for the matches.
+        form.bcmdAppendClick();
+        ASSERT_EQ(form.session().rows().state(), db::RowSet::State::Insert);
+        form.askDuplicate = answering(daGoTo);
+        typeAndLeave(form, "HPHONE", QStringLiteral("010-1111-2222"));
+        EXPECT_EQ(warned.size(), 3);
+        EXPECT_NE(form.session().rows().state(), db::RowSet::State::Insert);
+        EXPECT_TRUE(m_shownInList.text.startsWith(QStringLiteral("HPHONE IN")));
+        form.CancelAll();
+    };
+    m_service->NewCustomerFromPhone(QString(), QString(), QString());
+
+    // A row made for a caller never warns, whatever is typed.
+    warned.clear();
+    m_service->run = [&](TfrmEditdata &form) {
+        form.askDuplicate = answering(daCancel);
+        typeAndLeave(form, "NAME", QStringLiteral("박똠"));
+        typeAndLeave(form, "TEL1", QStringLiteral("010-1111-2222"));
+        form.CancelAll();
+    };
+    m_service->NewCustomerFromPhone(QStringLiteral("01099998888"), QString(), QString());
+    EXPECT_TRUE(warned.isEmpty());
+
+    // Editing a stored customer's number reformats it and never warns.
+    m_carry.clearCallLink();
+    m_service->run = [&](TfrmEditdata &form) {
+        form.askDuplicate = answering(daCancel);
+        typeAndLeave(form, "TEL2", QStringLiteral("01011112222"));
+        EXPECT_EQ(form.session().rows().fieldText(QStringLiteral("TEL2")), QStringLiteral("010-1111-2222"));
+        form.CancelAll();
+    };
+    EXPECT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
+    EXPECT_TRUE(warned.isEmpty());
+}
+
+TEST_P(EditdataDb, RecordCommandsCopyDeleteAndPrint)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    struct FakePrint : IPrintService {
+        QString oid;
+        QString officeCaption;
+        bool Offers(Report r) const override { return r == Report::CustomerDetail; }
+        void PrintFromList(QWidget *, TCustomerList &) override { }
+        void PrintCustomerDetail(QWidget *, TDbContext &, const QString &o, const TDetailCaptions &c) override
+        {
+            oid = o;
+            officeCaption = c.office;
+        }
+    } print;
+    m_service->run = [&](TfrmEditdata &form) {
+        form.showMessage = [](const QString &) {};
+        EXPECT_FALSE(form.button(QStringLiteral("bcmdPrint"))->isEnabled()); // no printing registered
+        EXPECT_EQ(form.button(QStringLiteral("bcmdAppend"))->text(), QStringLiteral("추가(&N)"));
+        SetPrintService(&print);
+        form.bcmdPrintClick();
+        SetPrintService(nullptr);
+        EXPECT_EQ(print.oid, kOid);
+        EXPECT_FALSE(print.officeCaption.isEmpty());
+
+        form.bcmdCopyClick();
+        db::RowSet &rows = form.session().rows();
+        ASSERT_EQ(rows.state(), db::RowSet::State::Insert);
+        EXPECT_EQ(rows.fieldText(QStringLiteral("OFFICE")), QStringLiteral("햏상사"));
+        EXPECT_TRUE(rows.fieldText(QStringLiteral("NAME")).isEmpty());
+        EXPECT_TRUE(rows.fieldText(QStringLiteral("HPHONE")).isEmpty());
+        // Delete on the row being inserted asks, then only cancels it.
+        int asked = 0;
+        form.confirmDelete = [&] {
+            ++asked;
+            return true;
+        };
+        form.bcmdDeleteClick();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(CountRows(m_db->db(), QStringLiteral("ADDR")), 1);
+        form.confirmDelete = [] { return false; };
+        form.bcmdDeleteClick();
+        EXPECT_EQ(CountRows(m_db->db(), QStringLiteral("ADDR")), 1);
     };
     EXPECT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
 }

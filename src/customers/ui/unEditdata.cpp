@@ -119,6 +119,7 @@ TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidge
     // The memo page needs the memo-pad right.
     pcEdit->setTabVisible(pcEdit->indexOf(m_pages[TEditPage::Memo]), m_env.memoPadRight);
     applyRights();
+    installDuplicateChecks();
     updateButtons();
     placeForm();
     if (m_env.topShow) {
@@ -185,27 +186,14 @@ void TfrmEditdata::buildCommands()
     h->addWidget(new QLabel(QStringLiteral("수정일")));
     h->addWidget(dbtEdate);
     h->addStretch(1);
-    QPushButton *append = add("bcmdAppend", QStringLiteral("추가(&A)"));
+    add("bcmdAppend", QStringLiteral("추가(&N)"));
     add("bcmdCopy", QStringLiteral("복사(&C)"));
-    QPushButton *remove = add("bcmdDelete", QStringLiteral("삭제(&D)"));
-    add("bcmdPrint", QStringLiteral("인쇄(&P)"));
+    add("bcmdDelete", QStringLiteral("삭제(&D)"));
+    add("bcmdPrint", QStringLiteral("프린트(&P)"));
+    add("pnUserprn", QStringLiteral("사용자 양식"));
     QPushButton *save = add("bcmdSave", QStringLiteral("저장(&S)"));
     QPushButton *close = add("bcmdClose", kClose);
-    connect(append, &QPushButton::clicked, this, [this] {
-        if (m_session->mayWrite() && m_session->rows().append()) {
-            showPage(TEditPage::Data);
-        }
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (!m_session->mayDelete() || m_session->rows().isEmpty()) {
-            return;
-        }
-        if (QMessageBox::question(this, kCaption, QStringLiteral("현재 자료를 삭제 하시겠습니까?"))
-                == QMessageBox::Yes
-            && !m_session->rows().remove()) {
-            say(m_session->rows().lastFailure());
-        }
-    });
+    connectRecordCommands();
     connect(save, &QPushButton::clicked, this, &TfrmEditdata::bcmdSaveClick);
     connect(close, &QPushButton::clicked, this, &TfrmEditdata::bcmdCloseClick);
 }
@@ -252,6 +240,7 @@ void TfrmEditdata::updateButtons()
     set("bcmdDelete", b.remove);
     set("bcmdPrint", b.print);
     set("bcmdSave", b.save);
+    updatePrintCommands(b.print);
     QPushButton *close = m_buttons[QStringLiteral("bcmdClose")];
     close->setText(b.closeCancels ? kCancel : kClose);
     const QString picture = m_env.systemFolder

@@ -7,6 +7,7 @@
 
 #include "dbCursorTableModel.h"
 #include "unCustomerEditor.h"
+#include "unPrintService.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -24,6 +25,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QWidget;
+class TfrmViewManinfo;
 
 namespace db
 {
@@ -44,6 +46,8 @@ struct TEditdataEnv {
     // The user's title of an ADDR field ("" when none).
     std::function<QString(const QString &field)> fieldTitle;
     TCustomerRowRules::CallLinker linkCalls;
+    // "찾아 가기" of the duplicate warning: the open list lists the matches.
+    std::function<void(const SqlCondition &condition)> showInList;
     QPointer<QWidget> mainWindow;
 };
 
@@ -74,6 +78,17 @@ public:
     // The save command: refuses (message) without name and company.
     void bcmdSaveClick();
     void bcmdCloseClick();
+    // The record commands (unEditdataCommands.cpp).
+    void bcmdAppendClick();
+    void bcmdCopyClick();
+    void bcmdDeleteClick();
+    void bcmdPrintClick();
+    void pnUserprnClick();
+    // The duplicate check of a field of a new customer, as leaving it runs it.
+    void CheckDuplicate(const QString &column);
+    // The delete question and the duplicate warning; tests replace them.
+    std::function<bool()> confirmDelete;
+    std::function<int(TfrmViewManinfo &)> askDuplicate;
     // The resident-number dialog (caption or masked text clicked).
     void labJuminnoClick();
 
@@ -96,6 +111,10 @@ private:
     QWidget *buildDataPage();
     QWidget *buildGridPage(TEditPage page);
     void buildCommands();
+    void connectRecordCommands();
+    void installDuplicateChecks();
+    void updatePrintCommands(bool browsing);
+    TDetailCaptions detailCaptions() const;
     void fillLists();
     void applyFieldTitles();
     void applyRights();
@@ -134,4 +153,5 @@ private:
     QString m_lastMessage;
     int m_lastPage = 0;
     bool m_switching = false;
+    bool m_checkingDuplicate = false;
 };

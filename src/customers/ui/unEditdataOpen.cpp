@@ -29,6 +29,12 @@ TEditdataEnv EditdataEnvFrom(const TDbContext &ctx, const TUserInfo &info, const
     env.memoPadRight = user.shareIsOne(spMemoList);
     const TFieldTitles titles = info.FieldTitles;
     env.fieldTitle = [titles](const QString &field) { return FieldTitle(titles, field); };
+    env.showInList = [](const SqlCondition &condition) {
+        if (auto *list = Dm ? qobject_cast<TfrmListdata *>(Dm->ListForm.data()) : nullptr) {
+            list->ClearQuickSearch();
+            list->RunQuery(condition);
+        }
+    };
     return env;
 }
 

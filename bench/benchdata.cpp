@@ -4,6 +4,8 @@
 #include "unSchema.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -163,4 +165,42 @@ void EnsureBenchDatabase(const BenchData &data)
     // every page back; a sweep does it now, so the figures measure reads.
     gfix(data, {QStringLiteral("-sweep")});
     setForcedWrites(data, true);
+}
+
+int RunBenchTargets(const QStringList &sizes, const QStringList &targets, const QString &folder,
+                    const std::function<void(const BenchData &, const QString &label)> &measure)
+{
+    QTextStream out(stdout);
+    QDir().mkpath(folder);
+    const QString pwFile = qEnvironmentVariable(
+        "VUDOVOR_FB_SERVER_PASSWORD_FILE", QDir::homePath() + QStringLiteral("/.cache/vudovor/fbserver.pw"));
+    QFile pw(pwFile);
+    const QString serverPassword = pw.open(QIODevice::ReadOnly) ? QString::fromLatin1(pw.readAll()).trimmed() : QString();
+    const QString serverData = qEnvironmentVariable(
+        "VUDOVOR_FB_SERVER_DATA", QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
+    for (const QString &size : sizes) {
+        const qint64 n = size.toLongLong();
+        for (const QString &target : targets) {
+            BenchData data;
+            data.customers = n;
+            data.calls = n;
+            if (target == QLatin1String("server")) {
+                if (serverPassword.isEmpty()) {
+                    out << "server: no password file, skipped\n";
+                    continue;
+                }
+                data.database = QStringLiteral("127.0.0.1/3050:%1/bench_%2.fdb").arg(serverData).arg(n);
+                data.password = serverPassword;
+            } else {
+                data.database = QStringLiteral("%1/bench_%2.fdb").arg(folder).arg(n);
+            }
+            try {
+                measure(data, target);
+            } catch (const db::Error &e) {
+                out << target << ": " << e.message() << "\n";
+            }
+            out.flush();
+        }
+    }
+    return 0;
 }

@@ -6,6 +6,9 @@
 #include "dbDatabase.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 struct BenchData {
     QString database;  // connection text
@@ -22,3 +25,10 @@ QString BenchName(qint64 i);
 // Makes (or reuses, when it already holds the counts asked for) a database
 // with the base schema and the generated rows. Prints progress to stderr.
 void EnsureBenchDatabase(const BenchData &data);
+
+// The usual main loop of a benchmark: every size on every target (the
+// embedded file in `folder`, the test server when its password file is
+// there), each measured by `measure`; a database error is printed and the
+// next one runs.
+int RunBenchTargets(const QStringList &sizes, const QStringList &targets, const QString &folder,
+                    const std::function<void(const BenchData &, const QString &label)> &measure);

@@ -68,6 +68,31 @@ TDuplicateCheck::TDuplicateCheck(TDbContext ctx, int telAutoform)
 {
 }
 
+TDuplicateCheck::~TDuplicateCheck() = default;
+
+db::Cursor TDuplicateCheck::open(const QString &sql, const db::Params &params) const
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        it = m_statements.emplace(sql, db::Statement(m_ctx.db, sql)).first;
+    }
+    // Once more in a fresh transaction when the kept one has ended (a
+    // reconnect ends every transaction of the connection).
+    for (int attempt = 0;; ++attempt) {
+        if (!m_tx || !m_tx->isActive()) {
+            m_tx = std::make_unique<db::Transaction>(m_ctx.db, db::TxMode::ReadOnly);
+        }
+        try {
+            return it->second.open(*m_tx, params);
+        } catch (const db::Error &) {
+            if (attempt > 0 || m_tx->isActive()) {
+                throw;
+            }
+            m_tx.reset();
+        }
+    }
+}
+
 bool TDuplicateCheck::inScope(const TDuplicateMatch &match) const
 {
     switch (m_ctx.user.accessMode) {
@@ -105,8 +130,7 @@ std::optional<TDuplicateResult> TDuplicateCheck::find(const QString &column, con
     }
     condition.text = field + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 
-    db::Database db = m_ctx.db;
-    db::Cursor c = db.select(QStringLiteral("SELECT FIRST %1 OID, NAME, OFFICE, HPHONE, TEL1, TEL2, TEL3, "
+    db::Cursor c = open(QStringLiteral("SELECT FIRST %1 OID, NAME, OFFICE, HPHONE, TEL1, TEL2, TEL3, "
                                                   "EMAIL, DDNAME, SOSOCK FROM ADDR WHERE ")
                                        .arg(kMaxMatches)
             + condition.text,

@@ -9,12 +9,18 @@
 // equality on the indexed column, so a check never scans the table.
 // Customers outside the user's access scope are reported only as "another
 // member of staff has this customer", never with their details.
+//
+// A check object prepares each statement once and reads in one long-lived
+// read-committed read-only transaction, so a check as the user leaves a
+// field costs about what the bare indexed look-up costs.
 
 #include "unDbFunctions.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 struct TDuplicateMatch {
@@ -45,6 +51,7 @@ class TDuplicateCheck
 {
 public:
     TDuplicateCheck(TDbContext ctx, int telAutoform);
+    ~TDuplicateCheck();
 
     // Looks up customers whose `column` holds `value` (a checked column; a
     // telephone text of 6 characters or fewer is no lookup). nullopt when
@@ -57,8 +64,12 @@ public:
     static constexpr int kMaxMatches = 100;
 
 private:
+    db::Cursor open(const QString &sql, const db::Params &params) const;
+
     TDbContext m_ctx;
     int m_telAutoform;
+    mutable std::map<QString, db::Statement> m_statements;
+    mutable std::unique_ptr<db::Transaction> m_tx;
 };
 
 inline constexpr char16_t kMsgDuplicateOtherStaff[] = u"다른 담당자가 이미 관리하고 있는 고객입니다.";

@@ -1,5 +1,7 @@
 #include "unEditdata.h"
 
+#include "unDuplicateCheck.h"
+
 #include "dbRowSetBinder.h"
 #include "unDm.h"
 

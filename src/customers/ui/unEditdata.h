@@ -26,6 +26,7 @@ class QTabWidget;
 class QTableView;
 class QWidget;
 class TfrmViewManinfo;
+class TDuplicateCheck;
 
 namespace db
 {
@@ -154,4 +155,5 @@ private:
     int m_lastPage = 0;
     bool m_switching = false;
     bool m_checkingDuplicate = false;
+    std::unique_ptr<TDuplicateCheck> m_duplicates; // made at the first check
 };

@@ -222,7 +222,10 @@ void TfrmEditdata::CheckDuplicate(const QString &column)
     }
     std::optional<TDuplicateResult> found;
     try {
-        found = TDuplicateCheck(m_session->context(), m_env.settings.telAutoform).find(column, value);
+        if (!m_duplicates) {
+            m_duplicates = std::make_unique<TDuplicateCheck>(m_session->context(), m_env.settings.telAutoform);
+        }
+        found = m_duplicates->find(column, value);
     } catch (const db::Error &e) {
         say(e.message());
         return;

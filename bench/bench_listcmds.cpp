@@ -1,0 +1,170 @@
+// The duplicate check of a typed number beside the bare indexed equality
+// query (prepared once) on the same database, and the spreadsheet export of
+// listed rows with its time and the memory it takes (peak resident size
+// before and after; it must not grow with the row count). Usage:
+//   vudovor_bench_listcmds [--sizes 100000,1000000] [--targets embedded,server] [--folder DIR]
+
+#include "barefb.h"
+#include "benchdata.h"
+
+#include "dbEnvironment.h"
+#include "unCodepage.h"
+#include "unCustomerList.h"
+#include "unDuplicateCheck.h"
+#include "unExcelExport.h"
+#include "unSubfunction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+QTextStream out(stdout);
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double timeIt(int runs, const std::function<void(int)> &body)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        body(i);
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return median(ms);
+}
+
+long residentKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+void measure(const BenchData &data, const QString &label)
+{
+    out << QStringLiteral("%1, %2 customers\n").arg(label).arg(data.customers);
+    out.flush();
+    EnsureBenchDatabase(data);
+    db::Database dbh;
+    dbh.attach({ .database = data.database, .password = data.password });
+    TOwnerScope user;
+    user.writeOk = user.deleteOk = true;
+    const TDbContext ctx { dbh, user, true };
+
+    // Customer i keeps his number in column i % 5; 0 is HPHONE, 1 TEL1.
+    {
+        BareFb bare(data.database, QStringLiteral("SYSDBA"), data.password);
+        const int prepared = bare.prepare(cp949::encode(
+            QStringLiteral("SELECT FIRST 100 OID, NAME, OFFICE, HPHONE, TEL1, TEL2, TEL3, EMAIL, DDNAME, SOSOCK "
+                           "FROM ADDR WHERE HPHONE = CAST(? AS VARCHAR(255))")));
+        TDuplicateCheck check(ctx, 1);
+        const int runs = 200;
+        auto customer = [&](int i) { return (data.customers / 2 + qint64(i) * 7919 % (data.customers / 2)) / 5 * 5; };
+        int found = 0;
+        check.find(QStringLiteral("HPHONE"), PhoneDigits(BenchPhone(customer(0)))); // prepares
+        const double product = timeIt(runs, [&](int i) {
+            found += check.find(QStringLiteral("HPHONE"), PhoneDigits(BenchPhone(customer(i)))).has_value();
+        });
+        const double bareMs
+            = timeIt(runs, [&](int i) { bare.run(prepared, { cp949::encode(BenchPhone(customer(i))) }, 100); });
+        const double ratio = bareMs > 0 ? product / bareMs : 0;
+        out << QStringLiteral("  duplicate check, typed mobile number  %1 ms   bare %2 ms   ratio %3 (at most 2.0) %4"
+                              "   (%5 of %6 found)\n")
+                   .arg(product, 0, 'f', 4)
+                   .arg(bareMs, 0, 'f', 4)
+                   .arg(ratio, 0, 'f', 2)
+                   .arg(ratio <= 2.0 ? QStringLiteral("ok") : QStringLiteral("SLOW"))
+                   .arg(found)
+                   .arg(runs);
+        out << QStringLiteral("  plan: %1\n")
+                   .arg(bare.plan(cp949::encode(QStringLiteral(
+                       "SELECT OID FROM ADDR WHERE HPHONE IN (CAST(? AS VARCHAR(255)), CAST(? AS VARCHAR(255)))"))));
+        out.flush();
+    }
+
+    // The export of the listing: 10,000 rows, then 100,000.
+    TSessionUser exporter;
+    exporter.share = QString(25, QLatin1Char('0'));
+    exporter.share[spExcelDownload] = QLatin1Char('1');
+    TExcelExport engine({ exporter, {}, {}, {}, {} });
+    QTemporaryDir folder;
+    TCustomerListSettings settings;
+    settings.askRecordCount = false;
+    TNewCustomerCarry carry;
+    TCustomerList list(ctx, settings, carry);
+    for (const int rows : { 10000, 100000 }) {
+        if (rows > data.customers) {
+            continue;
+        }
+        list.RunQuery(SqlCondition {}, std::nullopt, rows, true);
+        const TListStatement st = list.lastStatement();
+        QList<TExportField> fields;
+        for (const char *f : { "SELEC", "NAME", "OFFICE", "HPHONE", "TEL1", "TEL2", "TEL3", "ADD11", "EMAIL",
+                 "MEMO", "WDATE", "EXT1M", "CASHPOINT", "JUMINMASK", "DDNAME", "SOSOCK" }) {
+            fields << TExportField { QLatin1String(f), QString() };
+        }
+        const long peakBefore = residentKb("VmHWM:");
+        QElapsedTimer t;
+        t.start();
+        TStatementRows source(dbh, st.sql, st.params, fields);
+        source.setKnownRowCount(rows);
+        const TExcelExportResult r = engine.exportGrid(source, { QStringLiteral("주소 리스트"), true, true }, folder.path());
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        out << QStringLiteral("  export of %1 listed rows: %2 ms, %3 rows written, %4 MB file; peak resident %5 MB "
+                              "before, %6 MB after%7\n")
+                   .arg(rows)
+                   .arg(ms, 0, 'f', 0)
+                   .arg(r.rows)
+                   .arg(QFileInfo(r.file).size() / 1048576.0, 0, 'f', 1)
+                   .arg(peakBefore / 1024.0, 0, 'f', 1)
+                   .arg(residentKb("VmHWM:") / 1024.0, 0, 'f', 1)
+                   .arg(r.ok() ? QString() : QStringLiteral("  FAILED: ") + r.message);
+        out.flush();
+    }
+    dbh.detach();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    db::PrepareClientEnvironment();
+    QCoreApplication app(argc, argv);
+    QStringList sizes { QStringLiteral("100000"), QStringLiteral("1000000") };
+    QStringList targets { QStringLiteral("embedded"), QStringLiteral("server") };
+    QString folder = QDir::tempPath() + QStringLiteral("/vudovor-bench");
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--sizes")) {
+            sizes = args[i + 1].split(QLatin1Char(','));
+        } else if (args[i] == QLatin1String("--targets")) {
+            targets = args[i + 1].split(QLatin1Char(','));
+        } else if (args[i] == QLatin1String("--folder")) {
+            folder = args[i + 1];
+        }
+    }
+    return RunBenchTargets(sizes, targets, folder, measure);
+}

@@ -29,11 +29,14 @@ enum TSettingFlag : unsigned {
     // With kSettingSecret: written only to replace a value found unprotected
     // in the file; a value already protected or absent is left as it is.
     kSettingProtectOnly = 1u << 2,
+    // Written from the record, never read back (the field keeps its value).
+    kSettingSaveOnly = 1u << 3,
 };
 
 template <class R>
 struct TSettingKey {
     using TextHook = QString (*)(const TSettingsContext &, const R &);
+    using IntHook = int (*)(const TSettingsContext &, const R &);
 
     const char *section;
     const char *key;
@@ -45,6 +48,7 @@ struct TSettingKey {
     int width = 0;
     unsigned flags = 0;
     double realDefault = 0.0;
+    IntHook computedIntDefault = nullptr;
 
     bool has(unsigned f) const { return (flags & f) != 0; }
     int maxBytes() const { return width > 0 ? width - 1 : -1; }
@@ -62,6 +66,13 @@ constexpr TSettingKey<R> RealKey(const char *section, const char *key, double R:
                                  unsigned flags = 0)
 {
     return {section, key, member, 0, {}, nullptr, 0, flags, def};
+}
+
+template <class R>
+constexpr TSettingKey<R> IntKey(const char *section, const char *key, int R::*member,
+                                typename TSettingKey<R>::IntHook def, unsigned flags = 0)
+{
+    return {section, key, member, 0, {}, nullptr, 0, flags, 0.0, def};
 }
 
 template <class R>
@@ -87,10 +98,13 @@ inline QString CutToWidth(const QString &text, int maxBytes)
 template <class R>
 void LoadSettingKey(const TIniFile &ini, const TSettingKey<R> &k, R &rec, const TSettingsContext &ctx)
 {
+    if (k.has(kSettingSaveOnly)) {
+        return;
+    }
     const QString section = QString::fromLatin1(k.section);
     const QString key = QString::fromLatin1(k.key);
     if (const auto *m = std::get_if<int R::*>(&k.member)) {
-        rec.*(*m) = ini.readInteger(section, key, k.intDefault);
+        rec.*(*m) = ini.readInteger(section, key, k.computedIntDefault ? k.computedIntDefault(ctx, rec) : k.intDefault);
         return;
     }
     if (const auto *m = std::get_if<double R::*>(&k.member)) {
@@ -128,6 +142,12 @@ void SaveSettingKey(TIniFile &ini, const TSettingKey<R> &k, const R &rec)
     if (k.has(kSettingProtectOnly)
         && (!ini.valueExists(section, key) || IsScrambled(ini.readBytes(section, key))
             || ini.readBytes(section, key).isEmpty())) {
+        return;
+    }
+    // A protected value that already holds this text stays as it is: a new
+    // nonce would change the file at every save.
+    if (ini.valueExists(section, key) && IsScrambled(ini.readBytes(section, key))
+        && ReadSecretSetting(ini, section, key, {}) == value) {
         return;
     }
     WriteSecretSetting(ini, section, key, value);

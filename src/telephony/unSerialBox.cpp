@@ -234,10 +234,10 @@ void TSerialCidBox::OpenOutLineBox()
     }
 }
 
-void TSerialCidBox::SendBoxCommand(Port which, char line, const QString &text, char letter)
+bool TSerialCidBox::SendBoxCommand(Port which, char line, const QString &text, char letter)
 {
     if (!isBoxKind()) {
-        return;
+        return false;
     }
     QSerialPort &port = which == Port::In ? m_in : m_out;
     const QString name = which == Port::In ? m_ctx.cti.com_port : m_ctx.cti.com_port_out;
@@ -248,14 +248,14 @@ void TSerialCidBox::SendBoxCommand(Port which, char line, const QString &text, c
                 QStringLiteral("통신포트 선택이 되어 있지 않습니다.\n[환경]-[발신자 표시 환경설정]에서 "
                                "[통신 포트]를 찾아 주세요 "),
                 title);
-            return;
+            return false;
         }
         if (!m_ui.Ask(QStringLiteral("통신 포트가 열려 있지 않습니다. \n지금 연결 할까요 ? \n"
                                      "-----------------------------------------  \n"
                                      "▶ 만약 정상적인 이용이 되지 않으면 [환경]-[발신자 표시 환경설정]에서\n"
                                      "[COM 포트]를 다시 찾아 주시기 바랍니다 "),
                 title)) {
-            return;
+            return false;
         }
         const bool opened = which == Port::In ? OpenSerialDevice() : OpenOutLineDevice();
         if (!opened) {
@@ -264,7 +264,7 @@ void TSerialCidBox::SendBoxCommand(Port which, char line, const QString &text, c
                                "▶ [환경]-[발신자 표시 환경설정]에서 [COM 포트]를 다시 찾아 주시기 바랍니다 "),
                 title);
         }
-        return;
+        return false;
     }
     const bool longForm = which == Port::In && m_ctx.cti.cti_is_memory == 1;
     const QByteArray bytes = BuildBoxCommand(line, letter, text, longForm);
@@ -272,9 +272,35 @@ void TSerialCidBox::SendBoxCommand(Port which, char line, const QString &text, c
         m_ui.ShowMessage(QStringLiteral("오류가 발생했습니다. (통신포트 선택이 잘못되어 있는듯 합니다)\n"
                                         "[환경]-[발신자 표시 환경설정]에서 [통신 포트]를 다시 찾아 주세요 "),
             title);
-        return;
+        return false;
     }
     m_ctx.debug(QStringLiteral("box <- %1").arg(QString::fromLatin1(bytes.toHex(' '))));
+    return true;
+}
+
+bool TSerialCidBox::CanDial() const
+{
+    return kind() == 7 || (kind() == 3 && m_ctx.cti.device_offset_out == 1);
+}
+
+bool TSerialCidBox::Dial(const QString &digits)
+{
+    if (!CanDial()) {
+        return false;
+    }
+    const Port port = kind() == 7 ? Port::In : Port::Out;
+    QSerialPort &device = port == Port::In ? m_in : m_out;
+    if (!device.isOpen()) {
+        SendBoxCommand(port, ' ', digits, 'A'); // offers to open the port; sends nothing
+        return false;
+    }
+    const QString mode = m_ctx.cti.pabx_mode.trimmed().toUpper();
+    const char letter = mode.startsWith(QLatin1Char('D')) ? 'D' : 'A';
+    if (!SendBoxCommand(port, ' ', digits, letter)) {
+        return false;
+    }
+    m_ctx.cti.DialState = 1;
+    return true;
 }
 
 void TSerialCidBox::ReadSerialFrames()
@@ -499,4 +525,5 @@ void TSerialCidBox::HangUp()
     }
     m_state.DialCall = TCallRecord {};
     m_state.CurrentCall = TCallRecord {};
+    m_ctx.cti.DialState = 0;
 }

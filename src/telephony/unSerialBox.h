@@ -98,7 +98,15 @@ public:
     void Close();
     void OpenInLineBox();
     void OpenOutLineBox();
-    void SendBoxCommand(Port port, char line, const QString &text, char letter);
+    // False when nothing was written (the reason was shown).
+    bool SendBoxCommand(Port port, char line, const QString &text, char letter);
+
+    // A box of this PC that dials: the in-line box of kind 7, or the out-line
+    // box (device_offset_out 1) beside a read-only box of kind 3.
+    bool CanDial() const;
+    // Sends the dial command (letter 'A' or 'D' as pabx_mode says) with the
+    // digits; false when no box dials or the command could not be sent.
+    bool Dial(const QString &digits);
 
     void OnCidFrameIn(const TCidFrame &frame);
     char OnCidFrameOut(const QByteArray &raw);

@@ -4,6 +4,8 @@
 //
 // Prints the terminal to give the program as its port (com_port), then reads
 // commands from standard input: "ring NUMBER", "offhook", "hangup", "quit".
+// A dial command of the program prints "dial NUMBER"; "offhook" and "hangup"
+// then play the called party answering and the call ending.
 #include "unCidBoxSim.h"
 
 #include <QCommandLineParser>
@@ -42,6 +44,10 @@ int main(int argc, char **argv)
 
     QObject::connect(&box, &TCidBoxSim::commandReceived, [](const QByteArray &frame) {
         std::printf("<- %s\n", frame.mid(1, frame.size() - 2).constData());
+        std::fflush(stdout);
+    });
+    QObject::connect(&box, &TCidBoxSim::dialled, [](const QString &number) {
+        std::printf("dial %s\n", qPrintable(number));
         std::fflush(stdout);
     });
     QTimer ringer;

@@ -126,7 +126,19 @@ void TCidBoxSim::answer(const QByteArray &command)
     if (letter == 'm') {
         m_configured = true;
     }
-    if (m_silent || letter != 'P') {
+    if (m_silent) {
+        return;
+    }
+    if (letter == 'A' || letter == 'D') {
+        // A dial command: the box takes the line, dials and reports.
+        const int textStart = command.size() >= 3 + 8 + 18 + 1 ? 3 + 8 : 3;
+        m_dialled << QString::fromLatin1(command.mid(textStart, 18).trimmed());
+        Q_EMIT dialled(m_dialled.last());
+        sendRaw(frame(' ', 'R', {}));
+        sendRaw(frame(' ', 'K', {}));
+        return;
+    }
+    if (letter != 'P') {
         return;
     }
     // The model stands six places into the text, where the port search reads it.

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,6 +39,8 @@ public:
     // Every command frame received so far, in order.
     const QList<QByteArray> &commands() const { return m_commands; }
     QByteArray received() const { return m_received; }
+    // The numbers the PC asked the box to dial ('A' or 'D' commands), in order.
+    const QStringList &dialled() const { return m_dialled; }
     // The PC sent the last set-up command ('m').
     bool configured() const { return m_configured; }
 
@@ -46,6 +49,7 @@ public:
 
 Q_SIGNALS:
     void commandReceived(const QByteArray &frame);
+    void dialled(const QString &number);
 
 private:
     void onReadable();
@@ -63,4 +67,5 @@ private:
     QByteArray m_pending;
     QByteArray m_received;
     QList<QByteArray> m_commands;
+    QStringList m_dialled;
 };

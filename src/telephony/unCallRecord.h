@@ -115,6 +115,20 @@ public:
     void add(Kind kind, const QString &text, const QString &time = {}, const QDateTime &now = {});
     const QStringList &lines() const { return m_lines; }
     void clear() { m_lines.clear(); }
+    // Replaces the lines (newest first), keeping the newest 200.
+    void assign(QStringList lines)
+    {
+        m_lines = std::move(lines);
+        if (m_lines.size() > kMaxLines) {
+            m_lines.resize(kMaxLines);
+        }
+    }
+    void removeAt(int index)
+    {
+        if (index >= 0 && index < m_lines.size()) {
+            m_lines.removeAt(index);
+        }
+    }
 
 private:
     QStringList m_lines;

@@ -37,6 +37,8 @@ public:
     // The line's state as the soft-phone panel needs it.
     virtual bool Ringing() const { return false; }
     virtual bool Talking() const { return false; }
+    // The IP telephone's last state word ("IDLE", "ONHOOK", "TALK", "RECEIVE" ...).
+    virtual QString CallState() const { return {}; }
 
     virtual void Answer() {}
     virtual void Decline() {}

@@ -147,6 +147,9 @@ std::optional<QStringList> LookupCaller(TTelephonyContext &ctx, TCallHistory &hi
     record.CALLEECHANNEL = Fit(frame.text(cidf::CalleeChannel).trimmed(), 71);
     record.RECFILE = Fit(frame.text(cidf::RecFile), 109);
     record.TRUNKNUM = Fit(ctx.phone(frame.text(cidf::Trunk)), 140);
+    if (ctx.lineTitle) {
+        record.TrunkTitle = Fit(ctx.lineTitle(record.TRUNKNUM), 82);
+    }
 
     const QString number = record.TELNO.trimmed();
     if (IsExtensionNumber(number)) {

@@ -125,3 +125,53 @@ TDialResult TDialDispatcher::DialFromPad(
         return { TDialOutcome::NotSent, {}, {} };
     }
 }
+
+std::optional<TDialCustomer> ReadDialCustomer(db::Database &db, const QString &oid)
+{
+    if (oid.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    db::Cursor c = db.select(QStringLiteral("SELECT OID, NAME, OFFICE, BRANCH, CONCERN1, CONCERN2, JUMINNO, "
+                                            "HPHONE, TEL1, TEL2, TEL3 FROM ADDR WHERE OID = ?"),
+        { oid.trimmed() });
+    if (!c.next()) {
+        return std::nullopt;
+    }
+    const db::Row r = c.row();
+    auto t = [&](int i) { return r.text(i).trimmed(); };
+    return TDialCustomer { t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10) };
+}
+
+void FillCallRecordFromCustomer(TCallRecord &record, const TDialCustomer &c)
+{
+    record.NAME = Fit(c.NAME, 42);
+    record.OFFICE = Fit(c.OFFICE, 82);
+    record.BRANCH = Fit(c.BRANCH, 62);
+    record.CONCERN1 = Fit(c.CONCERN1, 62);
+    record.CONCERN2 = Fit(c.CONCERN2, 82);
+    record.JUMINNO = Fit(c.JUMINNO, 16);
+    record.ADDROID = Fit(c.OID, 22);
+}
+
+QStringList DialPadNumbers(const QString &given, const TDialCustomer *customer)
+{
+    QStringList out;
+    if (!given.isEmpty()) {
+        out << given;
+    }
+    if (!customer) {
+        return out;
+    }
+    const std::pair<const char16_t *, QString> columns[] = {
+        { u"휴. ", customer->HPHONE },
+        { u"집. ", customer->TEL1 },
+        { u"회. ", customer->TEL2 },
+        { u"회. ", customer->TEL3 },
+    };
+    for (const auto &[prefix, value] : columns) {
+        if (!value.trimmed().isEmpty()) {
+            out << QString::fromUtf16(prefix) + value.trimmed();
+        }
+    }
+    return out;
+}

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // A CTI server's dial request (kinds without a dial path of their own while
 // the server reports model 16, 15, 1 or 2).
@@ -74,3 +75,16 @@ private:
 
 // The server models for which a PC without a dial path asks the CTI server.
 bool ServerModelDials(int model);
+
+// The customer fields the dial pad takes from the customer it dials.
+struct TDialCustomer {
+    QString OID, NAME, OFFICE, BRANCH, CONCERN1, CONCERN2, JUMINNO;
+    QString HPHONE, TEL1, TEL2, TEL3;
+};
+// The customer of that key; nullopt when there is none. Throws db::Error.
+std::optional<TDialCustomer> ReadDialCustomer(db::Database &db, const QString &oid);
+// Copies the customer into the call record, each field cut to its width.
+void FillCallRecordFromCustomer(TCallRecord &record, const TDialCustomer &customer);
+// The pad's number list: the given number first, then "휴. " HPHONE, "집. "
+// TEL1, "회. " TEL2 and TEL3, each only when not empty.
+QStringList DialPadNumbers(const QString &given, const TDialCustomer *customer);

@@ -68,6 +68,9 @@ void TOutgoingCallPath::record(TCallRecord &r, const QString &dialled)
 {
     TTelephonyContext &ctx = m_engine.context();
     TCallState &state = m_engine.state();
+    if (ctx.lineTitle && !r.TRUNKNUM.isEmpty()) {
+        r.TrunkTitle = Fit(ctx.lineTitle(r.TRUNKNUM), 82);
+    }
     const QString when = QDateTime::fromString(r.CSTIME, QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                              .toString(QStringLiteral("dd hh:mm"));
     // Measured as dialled: a prefix and a short number is still an extension.

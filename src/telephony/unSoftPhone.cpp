@@ -209,3 +209,24 @@ TPhoneAction TSoftPhone::Forward()
     m_adapter->Forward();
     return TPhoneAction::None;
 }
+
+void PlayRingSound(IRingPlayer &player, const QString &file, bool recordingRuns)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile() || recordingRuns) {
+        return;
+    }
+    if (player.isPlaying()) {
+        player.stop();
+    }
+    if (!player.hasOutput()) {
+        return;
+    }
+    player.play(file);
+}
+
+void StopRingSound(IRingPlayer &player)
+{
+    if (player.isPlaying()) {
+        player.stop();
+    }
+}

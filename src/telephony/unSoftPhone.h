@@ -64,3 +64,19 @@ private:
     int m_kind;
     IDeviceAdapter *m_adapter;
 };
+
+// The ring sound's player (Qt Multimedia in the program, a fake in tests).
+class IRingPlayer
+{
+public:
+    virtual ~IRingPlayer() = default;
+    virtual bool hasOutput() const = 0; // the PC has a sound output
+    virtual bool isPlaying() const = 0;
+    virtual void play(const QString &file) = 0;
+    virtual void stop() = 0;
+};
+
+// Plays a ring file: nothing for a missing file or while a sound-card
+// recording runs; a playing sound stops first; nothing without an output.
+void PlayRingSound(IRingPlayer &player, const QString &file, bool recordingRuns);
+void StopRingSound(IRingPlayer &player);

@@ -22,6 +22,8 @@ struct TTelephonyContext {
     std::function<QDateTime()> clock;
     int is_debug_mode = 0; // RUN_MODE of address.ini: raw dumps of the links
     std::function<void(const QString &)> trace; // debug lines; empty: the Qt log
+    // The title of a called line (PHONELIST); empty: none.
+    std::function<QString(const QString &)> lineTitle;
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
     QString phone(const QString &text) const { return formatPhone ? formatPhone(text) : text; }

@@ -188,7 +188,7 @@ int main(int argc, char **argv)
     parts.startTelephony = [](TDm &dm, TfrmAddrmain &window) -> std::unique_ptr<QObject> {
         auto link = std::make_unique<TTelephonyLink>(dm, &window, window.callerPanelArea(),
                                                      [w = &window] { return w->inTray(); });
-        link->start();
+        link->StartTelephony();
         TAutoMessenger::Parts messaging;
         messaging.libraries = GatewayLibraries(dm).libraries();
         auto *messenger
@@ -200,6 +200,11 @@ int main(int argc, char **argv)
         link->engine().setMessenger(messenger, RingMessageSettingsOf(dm.SmsInfo));
         g_messenger = messenger;
         g_link = link.get();
+        window.SetCommand(QStringLiteral("nnCticonfig"), [] {
+            if (g_link) {
+                g_link->SettingsCommand();
+            }
+        });
         return link;
     };
     parts.attachWindow = [](TDm &dm, TfrmAddrmain &window) {

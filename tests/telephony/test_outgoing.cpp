@@ -311,3 +311,14 @@ TEST(DeviceKinds, PanelShapeByKindAndSettings)
         EXPECT_TRUE(p.sbCticonfig);
     }
 }
+
+TEST(DialPad, NumbersOfTheCustomerInColumnOrder)
+{
+    TDialCustomer c;
+    c.HPHONE = QStringLiteral(" 010-1234-5678 ");
+    c.TEL2 = QStringLiteral("02-555-6666");
+    EXPECT_EQ(DialPadNumbers(QStringLiteral("0299998888"), &c),
+        (QStringList { QStringLiteral("0299998888"), QStringLiteral("휴. 010-1234-5678"),
+            QStringLiteral("회. 02-555-6666") }));
+    EXPECT_EQ(DialPadNumbers({}, nullptr), QStringList {});
+}

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -127,4 +128,40 @@ TEST(SoftPhone, ButtonsByLineState)
     EXPECT_EQ(phone.Hangon(QStringLiteral("12")), TPhoneAction::None) << "fewer than 3 digits";
     TSoftPhone none(1, nullptr);
     EXPECT_EQ(none.Hangon(QStringLiteral("0212345678")), TPhoneAction::NotConnected) << "no adapter: no crash";
+}
+
+TEST(SoftPhone, RingSoundPlaysOnlyAnExistingFileOnAnOutput)
+{
+    struct FakePlayer : IRingPlayer {
+        bool output = true, playing = false;
+        QStringList log;
+        bool hasOutput() const override { return output; }
+        bool isPlaying() const override { return playing; }
+        void play(const QString &f) override
+        {
+            log << QStringLiteral("play ") + QFileInfo(f).fileName();
+            playing = true;
+        }
+        void stop() override
+        {
+            log << QStringLiteral("stop");
+            playing = false;
+        }
+    };
+    ScratchRoot root;
+    root.write(QStringLiteral("System/cti_bell_00.wav"), QByteArray("RIFF"));
+    const QString bell = root.file(QStringLiteral("System/cti_bell_00.wav"));
+    FakePlayer p;
+    PlayRingSound(p, root.file(QStringLiteral("System/missing.wav")), false);
+    PlayRingSound(p, bell, true); // a recording runs
+    EXPECT_TRUE(p.log.isEmpty());
+    PlayRingSound(p, bell, false);
+    PlayRingSound(p, bell, false);
+    EXPECT_EQ(p.log, (QStringList { QStringLiteral("play cti_bell_00.wav"), QStringLiteral("stop"),
+                         QStringLiteral("play cti_bell_00.wav") }));
+    StopRingSound(p);
+    p.output = false;
+    p.log.clear();
+    PlayRingSound(p, bell, false);
+    EXPECT_TRUE(p.log.isEmpty()) << "no sound output: the call stays silent";
 }

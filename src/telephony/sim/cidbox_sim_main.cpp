@@ -46,7 +46,7 @@ int main(int argc, char **argv)
         std::printf("<- %s\n", frame.mid(1, frame.size() - 2).constData());
         std::fflush(stdout);
     });
-    QObject::connect(&box, &TCidBoxSim::dialled, [](const QString &number) {
+    QObject::connect(&box, &TCidBoxSim::dialRequested, [](const QString &number) {
         std::printf("dial %s\n", qPrintable(number));
         std::fflush(stdout);
     });

@@ -133,7 +133,7 @@ void TCidBoxSim::answer(const QByteArray &command)
         // A dial command: the box takes the line, dials and reports.
         const int textStart = command.size() >= 3 + 8 + 18 + 1 ? 3 + 8 : 3;
         m_dialled << QString::fromLatin1(command.mid(textStart, 18).trimmed());
-        Q_EMIT dialled(m_dialled.last());
+        Q_EMIT dialRequested(m_dialled.last());
         sendRaw(frame(' ', 'R', {}));
         sendRaw(frame(' ', 'K', {}));
         return;

@@ -49,7 +49,7 @@ public:
 
 Q_SIGNALS:
     void commandReceived(const QByteArray &frame);
-    void dialled(const QString &number);
+    void dialRequested(const QString &number);
 
 private:
     void onReadable();

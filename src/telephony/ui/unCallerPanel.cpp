@@ -90,14 +90,30 @@ TfrmCallerPanel::TfrmCallerPanel(QWidget *parent)
     sbCti_view->setParent(summary);
     sum->addWidget(sbCti_view);
 
+    m_info = new QWidget(this);
+    m_info->setObjectName(QStringLiteral("pnCallerinfo"));
+    for (QWidget *w : { static_cast<QWidget *>(cbTellist), static_cast<QWidget *>(labTel), static_cast<QWidget *>(labMode),
+             static_cast<QWidget *>(labName), static_cast<QWidget *>(labOffice), static_cast<QWidget *>(labDamdang),
+             static_cast<QWidget *>(labTrunktitle), static_cast<QWidget *>(labName2),
+             static_cast<QWidget *>(labOffice2), static_cast<QWidget *>(labConcern1),
+             static_cast<QWidget *>(labConcern2), static_cast<QWidget *>(labDoc) }) {
+        w->setParent(m_info);
+    }
+    info->setContentsMargins(0, 0, 0, 0);
+    m_info->setLayout(info);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(2, 2, 2, 2);
-    root->addLayout(info);
+    root->addWidget(m_info);
     root->addWidget(summary);
     root->addStretch(1);
 
     connect(sbCti_view, &QPushButton::clicked, this, &TfrmCallerPanel::sbCti_viewClick);
     clear();
+}
+
+void TfrmCallerPanel::setBarMode(bool bar)
+{
+    m_info->setVisible(!bar);
 }
 
 void TfrmCallerPanel::clear()

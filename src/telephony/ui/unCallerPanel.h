@@ -20,6 +20,8 @@ public:
     void ShowCall(const TCallerPanelView &view);
     // Empties every label; the number list keeps its items.
     void clear();
+    // The one-line caller bar in place of the whole panel: only the call summary.
+    void setBarMode(bool bar);
     // sbCti_view: the customer of its hint, else a new record with the number.
     void sbCti_viewClick();
 
@@ -29,6 +31,9 @@ public:
     QLabel *pnCti_inout;
     QLabel *labCti_time, *labCti_tel, *labCti_name, *labCti_office, *labCti_doc;
     QPushButton *sbCti_view;
+
+private:
+    QWidget *m_info = nullptr;
 };
 
 // Puts a caller panel into the main window's caller panel area.

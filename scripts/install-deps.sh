@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
+  qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev libqt6multimedia6 qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-qpa-plugins libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libjpeg62-turbo-dev libcurl4-openssl-dev libssl-dev libzip-dev libsodium-dev python3

@@ -218,6 +218,7 @@ TfrmPhonePanel::TfrmPhonePanel(QWidget *parent)
     phoneLayout->setSpacing(3);
     phoneLayout->addLayout(phoneTop);
     phoneLayout->addLayout(phoneBody);
+    phoneLayout->addStretch(1);
 
     auto *left = new QVBoxLayout;
     left->addWidget(pnState);

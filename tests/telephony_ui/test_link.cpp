@@ -195,6 +195,22 @@ TEST_F(LinkTest, ACustomerIsDialledThroughTheBoxAndTheRingSoundPlays)
     EXPECT_TRUE(player.played.first().endsWith(QLatin1String("System/cti_bell_00.wav")));
 }
 
+TEST_F(LinkTest, ABoxThatDisappearsIsToldAndTheProgramGoesOn)
+{
+    auto sim = std::make_unique<TCidBoxSim>();
+    ASSERT_TRUE(sim->isOpen());
+    writeCti("autorun=1\r\ndevice_offset=7\r\ncom_port=" + sim->slavePath().toUtf8() + "\r\n");
+    auto link = makeLink();
+    link->StartTelephony();
+    link->ConnectTick();
+    ASSERT_TRUE(waitFor([&] { return link->isRunning(); }));
+    sim.reset(); // unplugged
+    ASSERT_TRUE(waitFor([&] { return !link->isRunning(); }));
+    EXPECT_EQ(link->phonePanel()->labState->text(), QString::fromUtf16(kDeviceLostText));
+    EXPECT_FALSE(link->CanDial());
+    EXPECT_TRUE(messages.isEmpty()) << "told on the status line, no box to click away";
+}
+
 TEST_F(LinkTest, TheHistorySurvivesARestartOfTheProgram)
 {
     writeCti("autorun=0\r\n");

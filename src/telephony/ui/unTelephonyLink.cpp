@@ -109,6 +109,14 @@ TTelephonyLink::TTelephonyLink(TDm &dm, QWidget *mainWindow, QWidget *panelArea,
         m_area->layout()->addWidget(m_phonePanel);
         bindPanel();
     }
+    // A box that is unplugged (or whose port goes away) while the link is up.
+    for (QSerialPort *port : { &m_dm.comPort, &m_dm.comPort_out }) {
+        connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+            if (error == QSerialPort::ResourceError && m_box) {
+                DeviceLost();
+            }
+        });
+    }
     m_state.History.assign(LoadCallHistoryFile(historyFile()));
     reloadPhoneList();
     refreshHistory();
@@ -307,6 +315,23 @@ void TTelephonyLink::ConnectSerialDevice()
     }
     ShowPhoneStatus(m_ctx.cti.cti_device_in_model, kTextWhite);
     ShowDeviceIcon(kIconOn, kIconGreen);
+}
+
+void TTelephonyLink::DeviceLost()
+{
+    // Queued: the port is still inside its own error signal.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_box) {
+            return;
+        }
+        m_box->Close();
+        m_boxAdapter.reset();
+        m_box.reset();
+        m_ctx.cti.DeviceLinkUp = 0;
+        ShowDeviceIcon(kIconOff, kIconRed);
+        ShowPhoneStatus(QString::fromUtf16(kDeviceLostText), kTextWhite);
+        qCWarning(lcLink).noquote() << "serial box lost:" << m_ctx.cti.com_port;
+    });
 }
 
 void TTelephonyLink::ShowPhonePanelByDevice()

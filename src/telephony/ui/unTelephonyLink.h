@@ -132,6 +132,7 @@ private:
     void StartStopRecordingTimer() override {}
 
     void ConnectSerialDevice();
+    void DeviceLost();
     void connectAdapter(int kind);
     void bindPanel();
     void loadSettings();
@@ -172,6 +173,8 @@ private:
     std::function<void()> m_settingsDialog;
 };
 
+inline constexpr char16_t kDeviceLostText[]
+    = u"발신자 표시 장치와의 연결이 끊어졌습니다. 장치를 확인한 후 [환경]-[발신자 표시 (녹취) 환경설정]을 다시 저장해 주세요.";
 inline constexpr char16_t kSerialOpenFailedText[]
     = u"발신자 표시(녹취) 장치를 초기화 하지 못했습니다!\n장치가 연결되어 있지 않다면 먼져 연결을 한 후\n"
       u"[환경]-[발신자 표시 (녹취) 환경설정]에서 \n(COM 포트:자동찾기) 및 (사용자 지역번호)를 확인해 주세요 !";

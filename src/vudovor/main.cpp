@@ -13,6 +13,7 @@
 #include "unPrintServiceImpl.h"
 #include "unSmsAutoResult.h"
 #include "unSmsMain.h"
+#include "unSmsMessageService.h"
 #include "unAutoMessages.h"
 #include "unSmsLibraries.h"
 #include "unRecordingPlayer.h"
@@ -170,6 +171,9 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
         env.userAdd12 = dm.SessionUser.addr2;
         return env;
     });
+    // The list's and record form's message commands open the same window.
+    static TSmsMessageService messages([&dm] { return SmsWindowEnvFrom(dm); });
+    SetMessageService(&messages);
 }
 
 } // namespace
@@ -228,5 +232,6 @@ int main(int argc, char **argv)
     parts.showAutoSendResult = [](TDm &dm, QWidget *owner) { ShowAutoSendResult(dm.SmsInfo, dm.context(), owner); };
     const int rc = RunVudovor(app, parts);
     SetCustomerRecordEditor(nullptr);
+    SetMessageService(nullptr);
     return rc;
 }

@@ -6,6 +6,7 @@
 #include "unCustomerRow.h"
 #include "unDataToExcel.h"
 #include "unDialService.h"
+#include "unMessageService.h"
 #include "unPaths.h"
 #include "unPrintService.h"
 
@@ -57,16 +58,22 @@ void TfrmListdata::buildCommands()
     acCopy->setVisible(user.writeOk);
     acDelete->setVisible(user.deleteOk);
     acExport->setVisible(m_env.canExport);
-    // The message window is not part of this version.
     for (QAction *a : { acSms, acFax }) {
-        a->setEnabled(false);
-        a->setToolTip(QStringLiteral("문자/팩스 보내기는 이 버전에서 사용할 수 없습니다."));
+        const bool fax = a == acFax;
+        connect(a, &QAction::triggered, this, [this, fax] {
+            if (IMessageService *messages = MessageService()) {
+                messages->MessageFromList(this, *m_list, fax);
+            }
+        });
     }
     updateCommands();
 }
 
 void TfrmListdata::updateCommands()
 {
+    // Greyed until the messaging library has registered its window.
+    acSms->setEnabled(MessageService() != nullptr);
+    acFax->setEnabled(MessageService() != nullptr);
     acPrint->setEnabled(PrintOffered(IPrintService::Report::ListModes));
     IDialService *dial = DialService();
     acDial->setEnabled(dial && dial->CanDial() && !m_list->rows().isEmpty());

@@ -1,0 +1,23 @@
+#pragma once
+// How the customer list and the record editor hand recipients to the message
+// window without depending on the messaging library: the library registers
+// its service at start-up (SetMessageService); a null service greys the
+// callers' message and fax commands.
+
+class QString;
+class QWidget;
+class TCustomerList;
+
+class IMessageService
+{
+public:
+    virtual ~IMessageService() = default;
+    // The list's group message or fax: which rows (all found, marked,
+    // selected) and which range, then the message window with them.
+    virtual void MessageFromList(QWidget *owner, TCustomerList &list, bool fax) = 0;
+    // The message window on its text or fax page with one recipient.
+    virtual void MessageTo(QWidget *owner, const QString &name, const QString &number, bool fax) = 0;
+};
+
+IMessageService *MessageService();
+void SetMessageService(IMessageService *service);

@@ -321,7 +321,7 @@ TEST_F(ListFormDb, CommandsFollowTheRightsAndTheServicesThatAreThere)
         form.resize(1200, 800);
         form.show();
         QApplication::processEvents();
-        // Nothing registered: print and dial greyed, messages always greyed.
+        // Nothing registered: print, dial and messages greyed.
         for (const char *name : { "sbPrint", "nnHangup", "tbSms", "tbFax" }) {
             EXPECT_FALSE(form.commandAction(QLatin1String(name))->isEnabled()) << name;
         }

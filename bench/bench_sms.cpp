@@ -3,6 +3,7 @@
 // batches, and the client's own work with a client that answers at once.
 // Prints medians, the client's cost per recipient and the peak memory.
 #include "unCodepage.h"
+#include "unSmsCompose.h"
 #include "unSmsWeb.h"
 
 #include <QCoreApplication>
@@ -138,6 +139,38 @@ int main(int argc, char **argv)
     std::printf("  bare HTTP calls of the same batches:  %9.1f ms\n", b);
     std::printf("  product beyond the bare calls:        %9.3f ms per recipient\n", (p - b) / kRecipients);
     std::printf("  client's own work (instant replies):  %9.1f ms, %.4f ms per recipient\n", o, o / kRecipients);
+    std::printf("  peak resident memory:                 %9ld kB\n", PeakKb());
+
+    // The message window's side of a send to 100,000 members: adding them to
+    // the recipient list and preparing the batches the web sender posts.
+    std::vector<double> adds, prepares;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        TSmsRecipientList list;
+        for (int i = 0; i < 100000; ++i) {
+            list.addSms(QStringLiteral("고객%1").arg(i), QStringLiteral("010-%1-%2").arg(1000 + i / 10000).arg(i % 10000, 4, 10, QLatin1Char('0')), true);
+        }
+        adds.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        qsizetype bytes = 0;
+        for (int done = 0; done < list.count(); done += 100) {
+            QString batch;
+            for (int i = done; i < std::min(done + 100, list.count()); ++i) {
+                QString name, number;
+                SplitRecipientEntry(CleanRecipientEntry(list.entries().at(i)), name, number);
+                batch += (i > done ? QStringLiteral(";") : QString()) + name + u':' + number;
+            }
+            bytes += cp949::encode(batch).size();
+        }
+        prepares.push_back(t.nsecsElapsed() / 1e6);
+        if (bytes == 0) {
+            std::fprintf(stderr, "no batch prepared\n");
+        }
+    }
+    std::printf("100,000 members (medians of 5)\n");
+    std::printf("  added to the recipient list:          %9.1f ms\n", Median(adds));
+    std::printf("  batches prepared for the web sender:  %9.1f ms\n", Median(prepares));
     std::printf("  peak resident memory:                 %9ld kB\n", PeakKb());
     server.kill();
     server.waitForFinished(3000);

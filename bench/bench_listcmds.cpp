@@ -22,46 +22,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
-#include <vector>
 
 namespace
 {
 
 QTextStream out(stdout);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timeIt(int runs, const std::function<void(int)> &body)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body(i);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return median(ms);
-}
-
-long residentKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
 
 void measure(const BenchData &data, const QString &label)
 {
@@ -85,11 +50,11 @@ void measure(const BenchData &data, const QString &label)
         auto customer = [&](int i) { return (data.customers / 2 + qint64(i) * 7919 % (data.customers / 2)) / 5 * 5; };
         int found = 0;
         check.find(QStringLiteral("HPHONE"), PhoneDigits(BenchPhone(customer(0)))); // prepares
-        const double product = timeIt(runs, [&](int i) {
+        const double product = BenchTimeIt(runs, [&](int i) {
             found += check.find(QStringLiteral("HPHONE"), PhoneDigits(BenchPhone(customer(i)))).has_value();
         });
         const double bareMs
-            = timeIt(runs, [&](int i) { bare.run(prepared, { cp949::encode(BenchPhone(customer(i))) }, 100); });
+            = BenchTimeIt(runs, [&](int i) { bare.run(prepared, { cp949::encode(BenchPhone(customer(i))) }, 100); });
         const double ratio = bareMs > 0 ? product / bareMs : 0;
         out << QStringLiteral("  duplicate check, typed mobile number  %1 ms   bare %2 ms   ratio %3 (at most 2.0) %4"
                               "   (%5 of %6 found)\n")
@@ -126,7 +91,7 @@ void measure(const BenchData &data, const QString &label)
                  "MEMO", "WDATE", "EXT1M", "CASHPOINT", "JUMINMASK", "DDNAME", "SOSOCK" }) {
             fields << TExportField { QLatin1String(f), QString() };
         }
-        const long peakBefore = residentKb("VmHWM:");
+        const long peakBefore = BenchResidentKb("VmHWM:");
         QElapsedTimer t;
         t.start();
         TStatementRows source(dbh, st.sql, st.params, fields);
@@ -140,7 +105,7 @@ void measure(const BenchData &data, const QString &label)
                    .arg(r.rows)
                    .arg(QFileInfo(r.file).size() / 1048576.0, 0, 'f', 1)
                    .arg(peakBefore / 1024.0, 0, 'f', 1)
-                   .arg(residentKb("VmHWM:") / 1024.0, 0, 'f', 1)
+                   .arg(BenchResidentKb("VmHWM:") / 1024.0, 0, 'f', 1)
                    .arg(r.ok() ? QString() : QStringLiteral("  FAILED: ") + r.message);
         out.flush();
     }

@@ -1,5 +1,9 @@
 #include "benchdata.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "unDbFunctions.h"
 #include "unSchema.h"
 
@@ -203,4 +207,31 @@ int RunBenchTargets(const QStringList &sizes, const QStringList &targets, const 
         }
     }
     return 0;
+}
+
+double BenchTimeIt(int runs, const std::function<void(int)> &body)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        body(i);
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+long BenchResidentKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
 }

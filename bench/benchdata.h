@@ -32,3 +32,8 @@ void EnsureBenchDatabase(const BenchData &data);
 // next one runs.
 int RunBenchTargets(const QStringList &sizes, const QStringList &targets, const QString &folder,
                     const std::function<void(const BenchData &, const QString &label)> &measure);
+
+// The median of the run times of `body` (ms), run `runs` times with the run's number.
+double BenchTimeIt(int runs, const std::function<void(int)> &body);
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when unknown.
+long BenchResidentKb(const char *field);

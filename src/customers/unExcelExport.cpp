@@ -188,11 +188,9 @@ TStatementRows::TStatementRows(db::Database db, QString sql, db::Params params, 
 
 TStatementRows::TStatementRows(
     db::ConnectParams connect, QString sql, db::Params params, QList<TExportField> fields)
-    : m_connect(std::move(connect))
-    , m_sql(std::move(sql))
-    , m_params(std::move(params))
-    , m_fields(std::move(fields))
+    : TStatementRows(db::Database(), std::move(sql), std::move(params), std::move(fields))
 {
+    m_connect = std::move(connect);
 }
 
 TStatementRows::~TStatementRows()

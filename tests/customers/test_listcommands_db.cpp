@@ -199,7 +199,8 @@ TEST_P(ListCommandsDb, DeleteOfARowAnotherPcDeleted)
     ASSERT_TRUE(list->RunQuery(SqlCondition {}, QStringLiteral("ORDER BY OID"), 0, true));
     m_db->db().execute(QStringLiteral("DELETE FROM ADDR WHERE OID = 'a1'"));
     list->rows().setCurrentRow(0);
-    list->DeleteCurrent(); // gone already: either outcome, but no crash
+    EXPECT_FALSE(list->DeleteCurrent()); // gone already: told, not done
+    EXPECT_TRUE(list->rows().lastFailure().contains(QStringLiteral("이미 삭제된 자료")));
     EXPECT_EQ(left().size(), 5);
     list->selection().select(QStringLiteral("a1"));
     EXPECT_TRUE(list->DeleteSelected().ok());

@@ -134,6 +134,21 @@ bool HasResultItem(const TPointInfo &reply)
     }
     return false;
 }
+
+// 0 when a reply of the service arrived and parsed; a timeout, a transport
+// failure or an HTTP error status, and an answer without its result item
+// (an error page) count as no answer.
+int ReadReply(const THttpReply &r, TPointInfo &reply)
+{
+    if (r.timedOut) {
+        return kSmsTimeout;
+    }
+    if (!r.transported || r.status >= 400) {
+        return -8;
+    }
+    ParseWebReply(r.body, reply);
+    return HasResultItem(reply) ? 0 : -7;
+}
 } // namespace
 
 Mms_Send_Silence_Dabalsong::Mms_Send_Silence_Dabalsong(int reservation, const QString &reservationTime,
@@ -289,15 +304,9 @@ int Mms_Send_Silence_Dabalsong::GetPointInfo(TPointInfo &reply, const QString &c
         return -8;
     }
     const THttpReply r = m_env.http->get(page + QStringLiteral("?userinfo=") + userInfo, m_info.SMS_WAIT_SECONDS);
-    int code;
-    if (r.timedOut) {
-        code = kSmsTimeout;
-    } else if (!r.transported || r.status >= 400) {
-        code = -8;
-    } else {
-        ParseWebReply(r.body, reply);
-        // An answer without its result item (an error page) is no answer.
-        code = HasResultItem(reply) ? reply.resultValue : -7;
+    int code = ReadReply(r, reply);
+    if (code == 0) {
+        code = reply.resultValue;
     }
     this->trace(QStringLiteral("RESULT GET_POINTINFO: %1, %2").arg(code).arg(reply.resultText));
     return code;
@@ -334,14 +343,9 @@ int Mms_Send_Silence_Dabalsong::postWebMessage(const QString &userInfo, const QS
     }
     const THttpReply r = m_env.http->postForm(page + QStringLiteral("?userinfo=") + userInfo, fields,
                                               m_info.SMS_WAIT_SECONDS);
-    int code;
-    if (r.timedOut) {
-        code = kSmsTimeout;
-    } else if (!r.transported || r.status >= 400) {
-        code = -8;
-    } else {
-        ParseWebReply(r.body, m_request.reply);
-        code = HasResultItem(m_request.reply) && m_request.reply.resultValue == 0 ? 0 : -7;
+    int code = ReadReply(r, m_request.reply);
+    if (code == 0 && m_request.reply.resultValue != 0) {
+        code = -7;
     }
     trace(QStringLiteral("RESULT SEND_MSG: %1, %2").arg(m_request.reply.resultValue).arg(m_request.reply.resultText));
     return code;

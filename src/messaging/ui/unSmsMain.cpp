@@ -334,6 +334,24 @@ QWidget *RecipientBox(QWidget *parent, QListView *&view, QStringListModel *model
 }
 } // namespace
 
+void TfrmSmsMain::connectList(int page, QPushButton *add, QPushButton *del, QPushButton *clear, QLineEdit *typed)
+{
+    connect(add, &QPushButton::clicked, this, [this, page] { addTyped(page); });
+    connect(typed, &QLineEdit::returnPressed, this, [this, page] { addTyped(page); });
+    connect(del, &QPushButton::clicked, this, [this, page] {
+        QModelIndexList rows = m_listViews[page]->selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() > b.row(); });
+        for (const QModelIndex &r : rows) {
+            m_lists[page].removeAt(r.row());
+        }
+        refreshList(page);
+    });
+    connect(clear, &QPushButton::clicked, this, [this, page] {
+        m_lists[page].clear();
+        refreshList(page);
+    });
+}
+
 QWidget *TfrmSmsMain::buildSmsPage()
 {
     auto *page = new QWidget;
@@ -414,20 +432,7 @@ QWidget *TfrmSmsMain::buildSmsPage()
     compose->addLayout(buttons);
     layout->addLayout(compose, 3);
 
-    connect(add, &QPushButton::clicked, this, [this] { addTyped(kPageSms); });
-    connect(edTel, &QLineEdit::returnPressed, this, [this] { addTyped(kPageSms); });
-    connect(del, &QPushButton::clicked, this, [this] {
-        QModelIndexList rows = m_listViews[kPageSms]->selectionModel()->selectedRows();
-        std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() > b.row(); });
-        for (const QModelIndex &r : rows) {
-            m_lists[kPageSms].removeAt(r.row());
-        }
-        refreshList(kPageSms);
-    });
-    connect(clear, &QPushButton::clicked, this, [this] {
-        m_lists[kPageSms].clear();
-        refreshList(kPageSms);
-    });
+    connectList(kPageSms, add, del, clear, edTel);
     connect(mmData, &QPlainTextEdit::textChanged, this, &TfrmSmsMain::updateCounter);
     connect(labName, &QPushButton::clicked, this, [this] {
         if (mmData->toPlainText().contains(QLatin1String("{name}"))) {
@@ -506,17 +511,7 @@ QWidget *TfrmSmsMain::buildVoicePage()
     sbSend1 = Button(page, "sbSend1", QStringLiteral("전송"));
     compose->addWidget(sbSend1, 0, Qt::AlignRight);
     layout->addLayout(compose, 3);
-    connect(add, &QPushButton::clicked, this, [this] { addTyped(kPageVoice); });
-    connect(edTel1, &QLineEdit::returnPressed, this, [this] { addTyped(kPageVoice); });
-    connect(clear, &QPushButton::clicked, this, [this] {
-        m_lists[kPageVoice].clear();
-        refreshList(kPageVoice);
-    });
-    connect(del, &QPushButton::clicked, this, [this] {
-        const QModelIndex r = m_listViews[kPageVoice]->currentIndex();
-        m_lists[kPageVoice].removeAt(r.row());
-        refreshList(kPageVoice);
-    });
+    connectList(kPageVoice, add, del, clear, edTel1);
     connect(mmData1, &QPlainTextEdit::textChanged, this, [this] {
         const int bytes = SmsTextBytes(mmData1->toPlainText());
         labDatacount1->setText(QStringLiteral("%1/2000").arg(bytes));
@@ -592,16 +587,7 @@ QWidget *TfrmSmsMain::buildFaxPage()
     sbSendfax = Button(page, "sbSendfax", QStringLiteral("전송"));
     compose->addWidget(sbSendfax, 0, Qt::AlignRight);
     layout->addLayout(compose, 3);
-    connect(add, &QPushButton::clicked, this, [this] { addTyped(kPageFax); });
-    connect(edTel2, &QLineEdit::returnPressed, this, [this] { addTyped(kPageFax); });
-    connect(clear, &QPushButton::clicked, this, [this] {
-        m_lists[kPageFax].clear();
-        refreshList(kPageFax);
-    });
-    connect(del, &QPushButton::clicked, this, [this] {
-        m_lists[kPageFax].removeAt(m_listViews[kPageFax]->currentIndex().row());
-        refreshList(kPageFax);
-    });
+    connectList(kPageFax, add, del, clear, edTel2);
     connect(sbSendfax, &QPushButton::clicked, this, &TfrmSmsMain::sbSendClick);
     return page;
 }

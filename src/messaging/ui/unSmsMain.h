@@ -106,6 +106,8 @@ private:
     QWidget *buildConfigPage();
     QWidget *buildMemberPanel();
     QWidget *buildReservation(int page);
+    // The add, delete and clear buttons of a page's list, and Enter in its number field.
+    void connectList(int page, QPushButton *add, QPushButton *del, QPushButton *clear, QLineEdit *typed);
     void ApplyGatewayLayout();
     void LoadCallbackNumbers();
     void updateCounter();

@@ -59,6 +59,10 @@ TEST_P(DataToExcelForm, ExportsEveryRowOfAPartlyFetchedGridAndOpensTheFile)
     dialog.setSourceGrid(&grid);
     dialog.setTitle(QStringLiteral("고객 목록"));
     EXPECT_EQ(dialog.folder(), m_dir.path());
+    if (const char *out = getenv("VUDOVOR_SHOT_DIR")) {
+        dialog.show();
+        dialog.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/datatoexcel.png"));
+    }
     ASSERT_TRUE(dialog.start());
     EXPECT_EQ(dialog.lastResult().rows, 230);
     EXPECT_EQ(m_opened, dialog.lastResult().file);

@@ -186,12 +186,28 @@ void TCustomerList::afterWrite()
 bool TCustomerList::RunQuery(const std::optional<SqlCondition> &condition,
     const std::optional<QString> &order, int limit, bool applyFilter)
 {
-    if (condition) {
-        m_tab = kTabSearch;
-    }
+    return runListing(condition, order, limit, applyFilter, false);
+}
+
+TListQueryOptions TCustomerList::listOptions() const
+{
     TListQueryOptions options = m_settings.query;
     options.selectList = TListRowSet::selectList();
     options.maxListTab = m_tab == kTabMaxList ? m_settings.maxListCaption : QString();
+    return options;
+}
+
+bool TCustomerList::runListing(const std::optional<SqlCondition> &condition,
+    const std::optional<QString> &order, int limit, bool applyFilter, bool byKey)
+{
+    // A newer listing wins over a search still running.
+    cancelSearch();
+    m_count.cancel();
+    if (condition) {
+        m_tab = kTabSearch;
+    }
+    TListQueryOptions options = listOptions();
+    options.byKey = byKey;
     m_lastStatement = m_query.build(condition, order, limit, applyFilter, m_ctx.user, options);
     m_selection.clear();
     m_selection.resetAnchor();
@@ -214,6 +230,72 @@ bool TCustomerList::RunQuery(const std::optional<SqlCondition> &condition,
     return true;
 }
 
+bool TCustomerList::startSearch(const SqlCondition &condition)
+{
+    cancelSearch();
+    m_count.cancel();
+    // The listing's state changes only when the result shows.
+    TListQuery next = m_query;
+    const int tab = m_tab;
+    m_tab = kTabSearch;
+    TListQueryOptions options = listOptions();
+    m_tab = tab;
+    options.naturalScan = true;
+    const TListStatement statement = next.build(condition, std::nullopt, 0, true, m_ctx.user, options);
+    const int block = m_rows->blockSize();
+    m_search.start(
+        m_ctx.db.params(),
+        [this, statement, next, block](db::Database &own) -> std::function<void()> {
+            // The scan and the sort happen here, on the worker's attachment.
+            auto cursor = std::make_shared<db::Cursor>(own.select(statement.sql, statement.params));
+            auto rows = std::make_shared<QByteArray>();
+            const int got = cursor->fetchBlock(*rows, block);
+            return [this, statement, next, cursor, rows, got] {
+                showSearchResult(statement, next, std::move(*cursor), std::move(*rows), got);
+            };
+        },
+        [this](const db::Error &e) {
+            m_lastError = e.message();
+            Q_EMIT searchFinished(false);
+        });
+    Q_EMIT searchStarted();
+    return true;
+}
+
+void TCustomerList::showSearchResult(const TListStatement &statement, const TListQuery &query,
+    db::Cursor cursor, QByteArray rows, int rowCount)
+{
+    // An edit in progress is posted first, as moving to another row would.
+    if (m_rows->isEditing() && !m_rows->post()) {
+        m_lastError = m_rows->lastFailure();
+        Q_EMIT searchFinished(false);
+        return;
+    }
+    m_query = query;
+    m_tab = kTabSearch;
+    m_lastStatement = statement;
+    m_selection.clear();
+    m_selection.resetAnchor();
+    m_lastError.clear();
+    m_rows->setOpenCursor(m_ctx.db, statement.sql, statement.params, std::move(cursor), std::move(rows), rowCount);
+    if (m_rows->rowCount() > 0) {
+        m_rows->setCurrentRow(0);
+    }
+    if (showCount && !m_settings.askRecordCount) {
+        showCount(text(kResultCountTitle), m_rows->rowCount());
+    }
+    Q_EMIT listingChanged();
+    Q_EMIT searchFinished(true);
+}
+
+void TCustomerList::cancelSearch()
+{
+    if (m_search.isRunning()) {
+        m_search.cancel();
+        Q_EMIT searchFinished(false);
+    }
+}
+
 int TCustomerList::recordCount()
 {
     if (!m_settings.askRecordCount || m_rows->isComplete()) {
@@ -234,6 +316,25 @@ int TCustomerList::recordCount()
     }
 }
 
+void TCustomerList::requestRecordCount()
+{
+    m_count.cancel();
+    if (!m_settings.askRecordCount || m_rows->isComplete()) {
+        Q_EMIT recordCountReady(m_rows->rowCount());
+        return;
+    }
+    const SqlCondition where = m_query.listedCondition();
+    const int limit = m_query.effectiveLimit();
+    m_count.start(m_ctx.db.params(), [this, where, limit](db::Database &own) -> std::function<void()> {
+        qint64 n = own.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR") + where.whereClause(), where.params)
+                       .toLongLong();
+        if (limit > 0) {
+            n = std::min<qint64>(n, limit);
+        }
+        return [this, n] { Q_EMIT recordCountReady(int(n)); };
+    });
+}
+
 void TCustomerList::ClearQuickSearch()
 {
     m_query.setCondition({});
@@ -241,7 +342,11 @@ void TCustomerList::ClearQuickSearch()
 
 bool TCustomerList::RunQuickSearch(const TQuickSearchInput &input)
 {
-    return RunQuery(QuickSearchCondition(input, m_settings.search), std::nullopt, 0, true);
+    const SqlCondition condition = QuickSearchCondition(input, m_settings.search);
+    if (m_backgroundSearch && QuickSearchScansTable(input)) {
+        return startSearch(condition);
+    }
+    return RunQuery(condition, std::nullopt, 0, true);
 }
 
 bool TCustomerList::SelectIndexTab(int tab, const QString &secondColumnField)
@@ -404,14 +509,16 @@ TCustomerList::CallAction TCustomerList::SeekByPhone(const QString &number)
     ClearQuickSearch();
     TQuickSearchInput in;
     in.tel = FormatPhone(number, m_settings.search.telAutoform).trimmed();
-    RunQuickSearch(in);
+    // The caller's answer depends on the listing: always in place.
+    RunQuery(QuickSearchCondition(in, m_settings.search), std::nullopt, 0, true);
     return m_rows->isEmpty() ? CallAction::OfferNewRecord : CallAction::EditNow;
 }
 
 TCustomerList::CallAction TCustomerList::ShowCustomerByOid(const QString &oid)
 {
-    // The caller is shown whatever the user's access mode would list.
-    RunQuery(SqlCondition { QStringLiteral("OID = ?"), { oid } }, std::nullopt, 0, false);
+    // The caller is shown whatever the user's access mode would list; one
+    // row by its key needs no order.
+    runListing(SqlCondition { QStringLiteral("OID = ?"), { oid } }, std::nullopt, 0, false, true);
     return m_rows->isEmpty() ? CallAction::None : CallAction::EditLater;
 }
 

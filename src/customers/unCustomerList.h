@@ -5,6 +5,7 @@
 // the list's rows, the detail queries and the calls into the list from the
 // telephony link. TfrmListdata binds it to widgets; tests drive it alone.
 
+#include "dbBackground.h"
 #include "dbRowSet.h"
 #include "unCustomerListLink.h"
 #include "unDbFunctions.h"
@@ -107,7 +108,16 @@ public:
     const TListStatement &lastStatement() const { return m_lastStatement; }
     // Every listing afterwards lists all rows the user may see.
     void ClearQuickSearch();
+    // A search that no index serves (a number fragment) runs off the
+    // interface thread when background searches are on (the window turns
+    // them on): it answers true at once, searchStarted() follows, and
+    // searchFinished() when the listing shows or the search failed or was
+    // cancelled. Until then the previous listing stays, usable.
     bool RunQuickSearch(const TQuickSearchInput &input);
+    void setBackgroundSearch(bool on) { m_backgroundSearch = on; }
+    bool isSearching() const { return m_search.isRunning(); }
+    // The running search stops; the listing, its condition and tab stay as they were.
+    void cancelSearch();
 
     int indexTab() const { return m_tab; }
     // Selects a tab without listing (the blank search tab, the second tab).
@@ -124,6 +134,9 @@ public:
     std::function<void(const QString &title, int count)> showCount;
     // The row count the counter shows after an opening.
     int recordCount();
+    // The same off the interface thread: recordCountReady() brings it (at
+    // once when the listing is complete or the server is not asked).
+    void requestRecordCount();
 
     // ---- record commands ---------------------------------------------------------
     // New: a row at the end of the listing (newdata_point not 0) or before
@@ -175,8 +188,17 @@ public:
 
 Q_SIGNALS:
     void listingChanged();
+    void searchStarted();
+    void searchFinished(bool listed);
+    void recordCountReady(int count);
 
 private:
+    bool runListing(const std::optional<SqlCondition> &condition, const std::optional<QString> &order, int limit,
+        bool applyFilter, bool byKey);
+    TListQueryOptions listOptions() const;
+    bool startSearch(const SqlCondition &condition);
+    void showSearchResult(const TListStatement &statement, const TListQuery &query, db::Cursor cursor,
+        QByteArray rows, int rowCount);
     void installHooks();
     void onNewRecord(db::RowSet &rows);
     bool onBeforePost(db::RowSet &rows);
@@ -199,6 +221,10 @@ private:
     ICustomerEditor *m_editor = nullptr;
     CallLinker m_linkCalls;
     std::function<QDateTime()> m_clock;
+    bool m_backgroundSearch = false;
+    // Last: their threads end before the rest of the list goes.
+    db::BackgroundJobs m_search { this };
+    db::BackgroundJobs m_count { this };
 };
 
 inline constexpr char16_t kMsgEditorOpen[]

@@ -138,7 +138,10 @@ TListStatement TListQuery::build(const std::optional<SqlCondition> &condition,
     QString sql = first > 0 ? QStringLiteral("SELECT FIRST %1 %2 FROM ADDR").arg(first).arg(select)
                             : QStringLiteral("SELECT %1 FROM ADDR").arg(select);
     sql += where.whereClause();
-    if (!m_order.isEmpty()) {
+    if (options.naturalScan) {
+        sql += QStringLiteral(" PLAN (ADDR NATURAL) ");
+    }
+    if (!m_order.isEmpty() && !options.byKey) {
         sql += m_order;
         if (options.sortAddOid) {
             // The key follows the direction of the order, so one index serves both.
@@ -153,6 +156,26 @@ TListStatement TListQuery::build(const std::optional<SqlCondition> &condition,
 QString ContainsPattern(const QString &text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+bool IsWholePhoneNumber(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    int digits = 0;
+    for (QChar c : t) {
+        if (c.isDigit()) {
+            ++digits;
+        } else if (c != QLatin1Char('-') && c != QLatin1Char(' ') && c != QLatin1Char('(')
+            && c != QLatin1Char(')')) {
+            return false;
+        }
+    }
+    return digits >= 9 && t.startsWith(QLatin1Char('0'));
+}
+
+bool QuickSearchScansTable(const TQuickSearchInput &input)
+{
+    return !input.tel.trimmed().isEmpty() && !IsWholePhoneNumber(input.tel);
 }
 
 SqlCondition QuickSearchCondition(const TQuickSearchInput &in, const TSearchOptions &options)
@@ -186,11 +209,13 @@ SqlCondition QuickSearchCondition(const TQuickSearchInput &in, const TSearchOpti
     }
     if (!in.tel.isEmpty()) {
         const QString number = FormatPhone(in.tel.trimmed(), options.telAutoform).trimmed();
-        addTest(out,
-            joinOr({ QStringLiteral("HPHONE"), QStringLiteral("TEL1"), QStringLiteral("TEL2"),
-                       QStringLiteral("TEL3"), QStringLiteral("FAX2") },
-                QStringLiteral(" LIKE ?")),
-            repeated(ContainsPattern(number), 5));
+        const QStringList columns { QStringLiteral("HPHONE"), QStringLiteral("TEL1"), QStringLiteral("TEL2"),
+            QStringLiteral("TEL3"), QStringLiteral("FAX2") };
+        if (IsWholePhoneNumber(in.tel)) {
+            addTest(out, joinOr(columns, QStringLiteral(" STARTING WITH ?")), repeated(number, 5));
+        } else {
+            addTest(out, joinOr(columns, QStringLiteral(" LIKE ?")), repeated(ContainsPattern(number), 5));
+        }
     }
     if (!in.seekstr.isEmpty()) {
         addTest(out, QStringLiteral("UPPER(SEEKSTR) LIKE ?"), { ContainsPattern(in.seekstr.toUpper()) });

@@ -36,6 +36,14 @@ struct TListQueryOptions {
     QString maxListTab;
     // What the statement selects (fixed text of the caller).
     QString selectList = QStringLiteral("*");
+    // A listing of one row by its key: no ORDER BY, which would make the
+    // engine walk the order's index over the whole table for one row. The
+    // current order stays for the next listing.
+    bool byKey = false;
+    // Read the table in storage order and sort the matches, instead of
+    // walking the order's index and testing every row on the way: for a
+    // condition no index serves (a "contains" search).
+    bool naturalScan = false;
 };
 
 // The row count a caption of the second tab stands for: 0 for "전체자료" and for
@@ -92,6 +100,16 @@ struct TSearchOptions {
 
 // "%text%" for a LIKE; typed '%' and '_' keep their wildcard meaning.
 QString ContainsPattern(const QString &text);
+
+// A typed telephone number that is a whole number (an area or mobile prefix
+// beginning with 0, nine digits or more; dashes, blanks and brackets between
+// them): the quick search finds it through the number columns' indexes,
+// as numbers stored in their formatted form begin with it. Anything else is
+// a fragment, looked for anywhere in the columns.
+bool IsWholePhoneNumber(const QString &typed);
+// The quick search holds a "contains" test on the number columns: no index
+// serves it, so the list runs it off the interface thread.
+bool QuickSearchScansTable(const TQuickSearchInput &input);
 
 SqlCondition QuickSearchCondition(const TQuickSearchInput &input, const TSearchOptions &options);
 

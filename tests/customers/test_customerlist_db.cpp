@@ -3,7 +3,10 @@
 // telephony link.
 #include "customersupport.h"
 #include "unCustomerList.h"
+#include "unSubfunction.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -257,6 +260,164 @@ TEST_P(CustomerListDb, TwoRowsBegunDuringOutagesInOneSecondBothSave)
         EXPECT_TRUE(key.startsWith(QStringLiteral("240305:090807:"))) << key.toStdString();
         EXPECT_EQ(m_db->db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE OID = ?"), { key }).toInt(), 1);
     }
+}
+
+// The background search's outcome, or false when it did not come in time.
+bool waitForSearch(TCustomerList &list, bool *listed = nullptr)
+{
+    QElapsedTimer t;
+    t.start();
+    while (list.isSearching() && t.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QCoreApplication::processEvents();
+    if (listed) {
+        *listed = !list.isSearching();
+    }
+    return !list.isSearching();
+}
+
+TEST_P(CustomerListDb, PhoneSearchFindsWhatTheContainsTestFinds)
+{
+    READY();
+    // The number in its stored form in three of the columns, one with a
+    // note after it, and near misses.
+    const QString stored = FormatPhone(QStringLiteral("023456789"), 1);
+    const QString near = FormatPhone(QStringLiteral("023456788"), 1);
+    m_db->addCustomer(QStringLiteral("p1"), QStringLiteral("하나"), { { "TEL1", stored } });
+    m_db->addCustomer(QStringLiteral("p2"), QStringLiteral("둘"), { { "TEL3", QString(stored + QStringLiteral(" (대표)")) } });
+    m_db->addCustomer(QStringLiteral("p3"), QStringLiteral("셋"), { { "FAX2", stored } });
+    m_db->addCustomer(QStringLiteral("p4"), QStringLiteral("넷"), { { "TEL2", near } });
+    m_db->addCustomer(QStringLiteral("p5"), QStringLiteral("다섯"), { { "HPHONE", FormatPhone(QStringLiteral("01023456789"), 1) } });
+    auto list = makeList();
+    TCustomerListSettings s;
+    s.search.telAutoform = 1;
+    list->setSettings(s);
+    auto contains = [&](const QString &stored) {
+        QStringList rows;
+        for (db::Cursor c = m_db->db().select(
+                 QStringLiteral("SELECT NAME FROM ADDR WHERE HPHONE LIKE ? OR TEL1 LIKE ? OR TEL2 LIKE ? OR "
+                                "TEL3 LIKE ? OR FAX2 LIKE ? ORDER BY NAME"),
+                 QVariantList(5, QString(QLatin1Char('%') + stored + QLatin1Char('%'))));
+             c.next();) {
+            rows << c.row().text(0);
+        }
+        return rows;
+    };
+    auto search = [&](const QString &typed) {
+        TQuickSearchInput in;
+        in.tel = typed;
+        EXPECT_TRUE(list->RunQuickSearch(in)) << list->lastError().toStdString();
+        waitForSearch(*list);
+        return names(*list);
+    };
+    const QStringList expected = contains(stored);
+    EXPECT_EQ(expected, (QStringList { "둘", "셋", "하나" }));
+    for (const QString &typed : { QStringLiteral("023456789"), QStringLiteral("02-345-6789"), QStringLiteral(" 02 345 6789 "), stored }) {
+        EXPECT_EQ(search(typed), expected) << typed.toStdString();
+        EXPECT_TRUE(list->lastStatement().sql.contains(QLatin1String("STARTING WITH"))) << "whole numbers use the indexes";
+    }
+
+    // Fragments keep the "contains" meaning, off the interface thread.
+    list->setBackgroundSearch(true);
+    for (const QString &fragment : { QStringLiteral("345-678"), QStringLiteral("6789"), QStringLiteral("1234") }) {
+        bool started = false;
+        const auto c = QObject::connect(list.get(), &TCustomerList::searchStarted, [&] { started = true; });
+        EXPECT_EQ(search(fragment), contains(FormatPhone(fragment, 1).trimmed())) << fragment.toStdString();
+        QObject::disconnect(c);
+        EXPECT_TRUE(started) << fragment.toStdString();
+        EXPECT_EQ(list->indexTab(), kTabSearch);
+    }
+}
+
+TEST_P(CustomerListDb, ACancelledSearchLeavesThePreviousListing)
+{
+    READY();
+    auto list = makeList();
+    list->setBackgroundSearch(true);
+    ASSERT_TRUE(list->SelectIndexTab(kTabAll, QStringLiteral("NAME")));
+    const QStringList before = names(*list);
+    const TListStatement statement = list->lastStatement();
+    ASSERT_EQ(before.size(), 5);
+
+    int finished = 0;
+    bool listed = true;
+    QObject::connect(list.get(), &TCustomerList::searchFinished, [&](bool l) {
+        ++finished;
+        listed = l;
+    });
+    TQuickSearchInput in;
+    in.tel = QStringLiteral("1234");
+    ASSERT_TRUE(list->RunQuickSearch(in));
+    EXPECT_TRUE(list->isSearching());
+    list->cancelSearch();
+    EXPECT_FALSE(list->isSearching());
+    // Whatever the worker had done by then never shows.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(names(*list), before);
+    EXPECT_EQ(list->indexTab(), kTabAll);
+    // The listing's condition stays too: a re-run lists the same rows.
+    ASSERT_TRUE(list->RunQuery());
+    EXPECT_EQ(list->lastStatement(), statement);
+    EXPECT_EQ(names(*list), before);
+
+    // A newer listing wins over a search still running.
+    ASSERT_TRUE(list->RunQuickSearch(in));
+    ASSERT_TRUE(list->ShowCustomerByOid(QStringLiteral("c4")) == TCustomerList::CallAction::EditLater);
+    waitForSearch(*list);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(*list), QStringList { "이순신" });
+}
+
+TEST_P(CustomerListDb, ACustomerShownByKeyIsReadWithoutTheListsOrder)
+{
+    READY();
+    auto list = makeList();
+    ASSERT_TRUE(list->SortByColumn(QStringLiteral("OFFICE")));
+    ASSERT_EQ(list->ShowCustomerByOid(QStringLiteral("c2")), TCustomerList::CallAction::EditLater);
+    EXPECT_FALSE(list->lastStatement().sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive))
+        << list->lastStatement().sql.toStdString();
+    EXPECT_EQ(names(*list), QStringList { "김햏" });
+    // The next listing keeps the order the user chose.
+    ASSERT_TRUE(list->SelectIndexTab(kTabAll, QStringLiteral("NAME")));
+    EXPECT_TRUE(list->lastStatement().sql.endsWith(QLatin1String("ORDER BY OFFICE")))
+        << list->lastStatement().sql.toStdString();
+}
+
+TEST_P(CustomerListDb, TheRecordCountComesFromAWorkerOrFromTheCompleteListing)
+{
+    READY();
+    auto list = makeList();
+    TCustomerListSettings s;
+    s.askRecordCount = true;
+    list->setSettings(s);
+    list->rows().setBlockSize(2);
+    ASSERT_TRUE(list->SelectIndexTab(kTabAll, QStringLiteral("NAME")));
+    ASSERT_FALSE(list->rows().isComplete());
+    int count = -1;
+    QObject::connect(list.get(), &TCustomerList::recordCountReady, [&](int n) { count = n; });
+    list->requestRecordCount();
+    EXPECT_EQ(count, -1) << "the count never runs on the interface thread";
+    QElapsedTimer t;
+    t.start();
+    while (count < 0 && t.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(list->rows().rowCount(), 2) << "counting fetched nothing more";
+
+    list->rows().setBlockSize(200);
+    ASSERT_TRUE(list->SelectIndexTab(kTabAll, QStringLiteral("NAME")));
+    ASSERT_TRUE(list->rows().isComplete());
+    count = -1;
+    list->requestRecordCount();
+    EXPECT_EQ(count, 5) << "a complete listing answers at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CustomerListDb, VUDOVOR_FB_TARGETS);

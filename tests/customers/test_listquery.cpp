@@ -111,9 +111,11 @@ TEST(QuickSearch, JoinsTheFilledInputsInOrderWithBoundValues)
     EXPECT_EQ(c.text,
         QStringLiteral("(NAME LIKE ? OR OFFICE LIKE ?) AND (UPPER(IPIN) LIKE ? OR UPPER(NAMECODE) LIKE ?)"
                        " AND DDNAME = ? AND (CONCERN1 LIKE ? OR CONCERNS LIKE ?)"
-                       " AND (HPHONE LIKE ? OR TEL1 LIKE ? OR TEL2 LIKE ? OR TEL3 LIKE ? OR FAX2 LIKE ?)"
+                       " AND (HPHONE STARTING WITH ? OR TEL1 STARTING WITH ? OR TEL2 STARTING WITH ? OR "
+                       "TEL3 STARTING WITH ? OR FAX2 STARTING WITH ?)"
                        " AND UPPER(SEEKSTR) LIKE ?"));
-    const QString tel = QStringLiteral("%010-1234-5678%");
+    // A whole number goes through the number columns' indexes.
+    const QString tel = QStringLiteral("010-1234-5678");
     EXPECT_EQ(ParamTexts(c.params),
         (QStringList { "%O'Neil%", "%O'Neil%", "%AB1%", "%AB1%", "김똠", "%친구%", "%친구%", tel, tel, tel,
             tel, tel, "%VIP%" }));

@@ -58,6 +58,25 @@ void CursorTableModel::setQuery(const Database &db, const QString &sql, const Pa
     }
 }
 
+void CursorTableModel::setOpenCursor(const Database &db, const QString &sql, const Params &params,
+    Cursor cursor, QByteArray firstRows, int firstRowCount)
+{
+    m_db = db;
+    m_sql = sql;
+    m_params = params;
+    m_adopted = std::move(cursor);
+    reopen();
+    if (firstRowCount > 0) {
+        beginInsertRows({}, 0, firstRowCount - 1);
+        m_blocks.push_back(std::move(firstRows));
+        for (int i = 0; i < firstRowCount; ++i) {
+            m_slots.push_back(Slot { i, -1 });
+        }
+        m_rawRows = firstRowCount;
+        endInsertRows();
+    }
+}
+
 void CursorTableModel::reopen()
 {
     beginResetModel();
@@ -85,7 +104,12 @@ void CursorTableModel::open()
     m_lastError.reset();
     m_layout.reset();
     m_openBlockSize = m_blockSize;
-    m_cursor = m_db.select(m_sql, m_params);
+    if (m_adopted.columnCount() > 0) {
+        m_cursor = std::move(m_adopted);
+        m_adopted = Cursor();
+    } else {
+        m_cursor = m_db.select(m_sql, m_params);
+    }
     m_layout = m_cursor.layout();
     m_names = m_cursor.columnNames();
     m_open = true;

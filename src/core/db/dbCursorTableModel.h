@@ -28,6 +28,12 @@ public:
     // Runs the query and fetches the first block. Throws db::Error; the model
     // is then empty.
     void setQuery(const Database &db, const QString &sql, const Params &params = {});
+    // Shows a query that a worker opened on an attachment of its own, with
+    // the rows it fetched already (raw rows of the cursor's layout, as
+    // Cursor::fetchBlock gives them); the model fetches on from the cursor.
+    // `db` stays the connection that refresh() and the row set's writes use.
+    void setOpenCursor(const Database &db, const QString &sql, const Params &params, Cursor cursor,
+        QByteArray firstRows, int firstRowCount);
     // Runs the same query again. When keepKey is given, fetches on until that
     // row is found (at most as many rows as were fetched before, at least one
     // block) and returns its row; -1 when it is gone. Throws db::Error.
@@ -113,6 +119,7 @@ private:
     QString m_sql;
     Params m_params;
     Cursor m_cursor;
+    Cursor m_adopted; // handed over by setOpenCursor, taken by the next open()
     std::shared_ptr<const detail::RowLayout> m_layout;
     bool m_open = false;
     int m_blockSize = 200;

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -84,6 +85,9 @@ TfrmListdata::TfrmListdata(TListFormEnv env, QWidget *parent)
         m_list->setCallLinker(m_env.callLinker);
     }
     m_list->showCount = [this](const QString &title, int count) { showCount(title, count); };
+    m_list->setBackgroundSearch(true);
+    connect(m_list.get(), &TCustomerList::recordCountReady, this,
+        [this](int count) { showCount(text(kResultCountTitle), count); });
     m_cash = std::make_unique<db::CursorTableModel>();
     m_calls = std::make_unique<db::CursorTableModel>();
 
@@ -102,6 +106,16 @@ TfrmListdata::TfrmListdata(TListFormEnv env, QWidget *parent)
     m_editTimer.setSingleShot(true);
     connect(&m_editTimer, &QTimer::timeout, this, &TfrmListdata::EditCurrent);
     connect(m_list.get(), &TCustomerList::listingChanged, this, &TfrmListdata::afterListing);
+    connect(m_list.get(), &TCustomerList::searchStarted, this, [this] { showSearching(true); });
+    connect(m_list.get(), &TCustomerList::searchFinished, this, [this](bool listed) {
+        showSearching(false);
+        if (!listed && !m_list->lastError().isEmpty() && inform) {
+            inform(m_list->lastError());
+        }
+    });
+    auto *cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancel->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cancel, &QShortcut::activated, m_list.get(), &TCustomerList::cancelSearch);
 
     if (Dm) {
         Dm->ListForm = this;
@@ -111,6 +125,7 @@ TfrmListdata::TfrmListdata(TListFormEnv env, QWidget *parent)
 
 TfrmListdata::~TfrmListdata()
 {
+    showSearching(false);
     if (CustomerListLink() == this) {
         SetCustomerListLink(nullptr);
     }
@@ -183,6 +198,11 @@ void TfrmListdata::buildSeekBar()
     btnSeekrun->setObjectName(QStringLiteral("btnSeekrun"));
     btnSeekrun->setVisible(false);
     row->addWidget(btnSeekrun);
+    btnSeekCancel = new QPushButton(QStringLiteral("검색 취소"), pnSeek);
+    btnSeekCancel->setObjectName(QStringLiteral("btnSeekCancel"));
+    btnSeekCancel->setToolTip(QStringLiteral("검색 취소 (Esc)"));
+    btnSeekCancel->setVisible(false);
+    row->addWidget(btnSeekCancel);
     sbConcerns = new QToolButton(pnSeek);
     sbConcerns->setObjectName(QStringLiteral("sbConcerns"));
     sbConcerns->setText(QStringLiteral("복수 그룹"));
@@ -219,6 +239,7 @@ void TfrmListdata::connectSeekInputs()
         RunQuery();
     });
     connect(btnSeekrun, &QPushButton::clicked, this, &TfrmListdata::RunQuickSearch);
+    connect(btnSeekCancel, &QPushButton::clicked, m_list.get(), &TCustomerList::cancelSearch);
     connect(sbConcerns, &QToolButton::clicked, this, [this] {
         QString condition;
         PickConcerns({ QStringLiteral("CONCERNS"), QString() }, &condition, nullptr);
@@ -344,10 +365,22 @@ void TfrmListdata::afterListing()
         m_blockTabSignal = false;
     }
     if (m_list->settings().askRecordCount) {
-        // The server's count after the first screen is painted.
-        QTimer::singleShot(0, this, [this] { showCount(text(kResultCountTitle), m_list->recordCount()); });
+        // The server's count comes from a worker; the first screen never waits for it.
+        m_list->requestRecordCount();
     }
     onCurrentRowChanged();
+}
+
+void TfrmListdata::showSearching(bool on)
+{
+    // The list stays usable meanwhile: a busy cursor, not a wait cursor.
+    if (on && !m_searching) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else if (!on && m_searching) {
+        QApplication::restoreOverrideCursor();
+    }
+    m_searching = on;
+    btnSeekCancel->setVisible(on);
 }
 
 void TfrmListdata::showCount(const QString &title, int count)

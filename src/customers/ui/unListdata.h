@@ -141,6 +141,7 @@ private:
     TQuickSearchInput quickSearchInput() const;
     void showCount(const QString &title, int count);
     void afterListing();
+    void showSearching(bool on);
     // unListdataGrid.cpp
     void setupColumns();
     void onTitleClicked(int section);
@@ -173,6 +174,7 @@ private:
     QComboBox *cbUser = nullptr, *cbSosock = nullptr, *cbConcern1 = nullptr, *cbConcern2 = nullptr;
     QCheckBox *cbAlone = nullptr;
     QPushButton *btnSeekrun = nullptr;
+    QPushButton *btnSeekCancel = nullptr;
     QToolButton *sbConcerns = nullptr;
     QLabel *labNamecode = nullptr, *labGroupname = nullptr, *labDdname = nullptr, *labSeekstr = nullptr;
     QTableView *m_grid = nullptr;
@@ -197,6 +199,7 @@ private:
     bool m_blockTabSignal = false;
     bool m_markTitleOn = false;
     bool m_widthsSet = false;
+    bool m_searching = false;
 };
 
 // Registers the list as work form 0 of the main window; `env` is asked each

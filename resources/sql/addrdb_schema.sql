@@ -280,16 +280,25 @@ CREATE TABLE CTI (
     ASINMONEY     INTEGER DEFAULT 0,
     ASMISOOMONEY  INTEGER DEFAULT 0
 );
--- The call log lists newest first; the caller lookup and the customer's
--- call tab search by number and by customer.
+-- Every call row pays for each index at its commit, so CTI keeps only the
+-- ones a query uses:
+--   CSTIME        the call log's period, oldest first; the statistics' period;
+--                 the repeat-caller count of the ring messages
+--   CSTIME_DESC   the call log newest first
+--   TELNO         linking earlier calls to a saved customer; the repeat-caller count
+--   ADDROID       the customer's calls (list detail, record form)
+--   CIDOID        the rows of a discarded recording
+--   STATE         the call log's reception kind
+--   ASSTATE, ASDDNAME  the call log's A/S state and A/S staff
+--   ASPDATETIME   the month's planned visits of the schedule
+--   SOSOCK, DDNAME the access filter (team, own rows) and the staff search
+-- CALLIDX and PDATETIME are read by no query and carry no index.
 CREATE INDEX IDX_CTI_CSTIME ON CTI (CSTIME);
 CREATE DESCENDING INDEX IDX_CTI_CSTIME_DESC ON CTI (CSTIME);
 CREATE INDEX IDX_CTI_TELNO ON CTI (TELNO);
 CREATE INDEX IDX_CTI_ADDROID ON CTI (ADDROID);
 CREATE INDEX IDX_CTI_CIDOID ON CTI (CIDOID);
 CREATE INDEX IDX_CTI_STATE ON CTI (STATE);
-CREATE INDEX IDX_CTI_CALLIDX ON CTI (CALLIDX);
-CREATE INDEX IDX_CTI_PDATETIME ON CTI (PDATETIME);
 CREATE INDEX IDX_CTI_ASSTATE ON CTI (ASSTATE);
 CREATE INDEX IDX_CTI_ASDDNAME ON CTI (ASDDNAME);
 CREATE INDEX IDX_CTI_ASPDATETIME ON CTI (ASPDATETIME);

@@ -143,6 +143,7 @@ private:
     void fieldTitles();
     void newTables();
     void baseObjects();
+    void dropUnusedIndexes();
 
     db::Database &m_db;
     TSqlTally m_total;
@@ -363,10 +364,9 @@ void TUpgradeRun::runSteps()
     alter("*", "ALTER CONCERN2 TYPE CHAR(40) ");
     index("*", "SOSOCK");
     index("*", "DDNAME");
+    // No query reads CALLIDX or PDATETIME: they get no index (see dropUnusedIndexes).
     alter("cti", "ADD CALLIDX INTEGER DEFAULT 0");
-    index("cti", "CALLIDX");
     alter("cti", "ADD PDATETIME CHAR(20) DEFAULT ''");
-    index("cti", "PDATETIME");
     alter("cti", "ADD PNAME CHAR(20) DEFAULT ''");
     alter("DAILY", "ADD STATE CHAR(10) DEFAULT ''");
     index("DAILY", "STATE");
@@ -403,6 +403,27 @@ void TUpgradeRun::runSteps()
         return;
     }
     baseObjects();
+    dropUnusedIndexes();
+}
+
+// Indexes of the call log that no query of the program uses, which earlier
+// upgrades made: every call row paid for their upkeep at its commit.
+void TUpgradeRun::dropUnusedIndexes()
+{
+    for (const char *name : { "IDX_CTI_CALLIDX", "IDX_CTI_PDATETIME" }) {
+        bool there = false;
+        try {
+            there = m_db.isAttached()
+                && m_db.selectValue(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+                           { QLatin1String(name) })
+                       .isValid();
+        } catch (const db::Error &) {
+            there = false;
+        }
+        if (there) {
+            exec(QStringLiteral("DROP INDEX ") + QLatin1String(name));
+        }
+    }
 }
 
 // The EXAM column of SMSEXAM, and the old texts copied into it.

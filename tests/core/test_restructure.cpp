@@ -159,6 +159,18 @@ TEST_P(RestructureTest, NewDatabaseIsLeftAsItIs)
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM USERINFO")).toInt(), 1);
 }
 
+TEST_P(RestructureTest, CallLogIndexesNoQueryUsesAreDropped)
+{
+    ASSERT_TRUE(m_scratch->createBase().ok);
+    const QStringList wanted = FullSnapshot(db());
+    // What earlier upgrades made.
+    db().execute(QStringLiteral("CREATE INDEX IDX_CTI_CALLIDX ON CTI (CALLIDX)"));
+    db().execute(QStringLiteral("CREATE INDEX IDX_CTI_PDATETIME ON CTI (PDATETIME)"));
+    EXPECT_TRUE(upgrade());
+    EXPECT_EQ(SnapshotDiff(wanted, FullSnapshot(db())), QStringList());
+    EXPECT_TRUE(upgrade()) << "a second run finds nothing to drop and fails nothing";
+}
+
 // One run brings an old layout to that of a new database, with the message
 // table of the program's own script although the root holds none; a second
 // run changes nothing.

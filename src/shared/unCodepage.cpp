@@ -5,16 +5,41 @@
 
 namespace cp949 {
 
+// Every value crossing the database boundary comes here. ASCII is the same
+// in code page 949, and making a converter costs more than most values, so
+// each thread keeps one.
 QByteArray encode(QStringView text)
 {
-    QStringEncoder enc("windows-949");
+    bool ascii = true;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        return text.toLatin1();
+    }
+    thread_local QStringEncoder enc("windows-949");
+    enc.resetState();
     QByteArray out = enc.encode(text);
     return out;
 }
 
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder dec("windows-949");
+    bool ascii = true;
+    for (char b : bytes) {
+        if (static_cast<unsigned char>(b) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        return QString::fromLatin1(bytes);
+    }
+    thread_local QStringDecoder dec("windows-949");
+    dec.resetState();
     QString out = dec.decode(bytes);
     return out;
 }

@@ -163,6 +163,18 @@ void BareFb::insertCommitted(const QByteArray &sql, const QList<QByteArray> &par
     tx->commit(&d->st);
 }
 
+void BareFb::executeCommitted(int prepared, const QList<QByteArray> &params)
+{
+    IStatement *stmt = d->prepared[size_t(prepared)];
+    ITransaction *tx = d->start(false);
+    Impl::Input in = d->bind(stmt, params);
+    stmt->execute(&d->st, tx, in.meta, in.meta ? in.buffer.data() : nullptr, nullptr, nullptr);
+    if (in.meta) {
+        in.meta->release();
+    }
+    tx->commit(&d->st);
+}
+
 QString BareFb::plan(const QByteArray &sql)
 {
     ITransaction *tx = d->start(true);

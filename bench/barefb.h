@@ -25,6 +25,8 @@ public:
     int run(int prepared, const QList<QByteArray> &params, int maxRows);
     // One INSERT with text parameters in a transaction of its own, committed.
     void insertCommitted(const QByteArray &sql, const QList<QByteArray> &params);
+    // The same with a statement prepare() made once.
+    void executeCommitted(int prepared, const QList<QByteArray> &params);
     // The engine's plan of the statement.
     QString plan(const QByteArray &sql);
 

@@ -1,12 +1,18 @@
-// The incoming call end to end beside its bare parts: a serial frame in ->
-// caller found -> call row written and committed, against the bare caller
-// lookup and a bare one-row insert with commit on the same database in the
-// same run; then the engine's memory across a flood of 100,000 frames.
-//   vudovor_bench_call [--sizes 1000000] [--folder DIR] [--runs 500]
+// The telephony link's own functions beside the bare statements on the same
+// database, interleaved call by call (benchtiming.h): the caller lookup
+// (FindCustomersByCondition, a hit) and LookupCaller from a frame against
+// the bare indexed query prepared once; a serial frame in -> caller found ->
+// call row written and committed, against a bare insert with commit of the
+// same columns into the same table; then the engine's memory across a flood
+// of 100,000 frames.
+//   vudovor_bench_call [--sizes 1000000] [--targets embedded,server] [--folder DIR]
+//                      [--server-folder DIR] [--runs 300] [--repetitions 5]
 #include "barefb.h"
 #include "benchdata.h"
+#include "benchtiming.h"
 
 #include "dbEnvironment.h"
+#include "unCallerLookup.h"
 #include "unCodepage.h"
 #include "unIncomingCall.h"
 #include "unSerialBox.h"
@@ -25,24 +31,6 @@ namespace
 {
 
 QTextStream out(stdout);
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-};
-
-Figures timeIt(int runs, const std::function<void(int)> &body)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body(i);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return { ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))] };
-}
 
 long residentKb()
 {
@@ -93,9 +81,16 @@ QString digits(const QString &phone)
     return d;
 }
 
-void measure(const BenchData &data, int runs)
+const QByteArray kBareInsert = QByteArrayLiteral(
+    "INSERT INTO CTI (OID, CIDOID, USERID, OFFICEID, USERNAME, DDNAME, SOSOCK, SUBAL, NAME, GUBUN, OFFICE, "
+    "BRANCH, CONCERN1, CONCERN2, DOC, JUMINNO, ADDROID, CSTIME, CETIME, CTIMES, RSTIME, RETIME, RTIMES, "
+    "CALLER, TRUNKNUM, CALLERSID, CALLEESID, CALLERCHANNEL, CALLEECHANNEL, RECFILE, TELNO, RFSIZE, CALLEE) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?)");
+
+void measure(const BenchData &data, const QString &label, int runs, int repetitions)
 {
-    out << QStringLiteral("embedded, %1 customers, %2 calls\n").arg(data.customers).arg(data.calls);
+    out << QStringLiteral("%1, %2 customers, %3 calls\n").arg(label).arg(data.customers).arg(data.calls);
     out.flush();
     EnsureBenchDatabase(data);
     BareFb bare(data.database, QStringLiteral("SYSDBA"), data.password);
@@ -116,42 +111,70 @@ void measure(const BenchData &data, int runs)
     TCallerIdEngine engine(ctx, state, windows, display);
     TCidFrameCutter cutter;
 
-    const QByteArray lookupSql = QByteArrayLiteral(
-        "SELECT * FROM ADDR WHERE HPHONE = CAST(? AS VARCHAR(40)) OR TEL1 = CAST(? AS VARCHAR(40)) OR "
-        "TEL2 = CAST(? AS VARCHAR(40)) OR TEL3 = CAST(? AS VARCHAR(40)) OR FAX2 = CAST(? AS VARCHAR(40))");
+    // The product's own statement, prepared once by the bare side too.
+    const QByteArray lookupSql = cp949::encode(
+        QString(QStringLiteral("SELECT * FROM ADDR") + PhoneColumnsCondition(QStringLiteral("?")).whereClause()));
+    out << "  plan lookup: " << bare.plan(lookupSql) << "\n";
+    const int bareLookup = bare.prepare(lookupSql);
+    const int bareInsert = bare.prepare(kBareInsert);
     auto customer = [&](int i) { return qint64(i) * 7919 % data.customers; };
-
-    const Figures lookup = timeIt(runs, [&](int i) {
+    auto bareFind = [&](int i) {
         const QByteArray p = BenchPhone(customer(i)).toLatin1();
-        bare.fetch(lookupSql, { p, p, p, p, p }, 10);
-    });
-    const Figures insert = timeIt(runs, [&](int i) {
-        bare.insertCommitted("INSERT INTO CTI (OID, TELNO, CSTIME) VALUES (?, ?, ?)",
-            { QStringLiteral("bare:%1:%2").arg(QCoreApplication::applicationPid()).arg(i).toLatin1(),
-                BenchPhone(customer(i)).toLatin1(), QByteArray("2024-01-01 00:00:00") });
-    });
-    const qint64 rowsBefore = ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
-    const Figures path = timeIt(runs, [&](int i) {
-        for (const QByteArray &cut : cutter.feed(serialFrame(digits(BenchPhone(customer(i + runs)))))) {
-            engine.OnIncomingCallerId(WidenSerialFrame(cut, QDateTime::currentDateTime()));
-        }
-    });
-    const qint64 rowsAfter = ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
+        bare.run(bareLookup, { p, p, p, p, p }, 1000);
+    };
 
-    out << QStringLiteral("  bare lookup            median %1 ms  p99 %2 ms\n")
-               .arg(lookup.median, 0, 'f', 3)
-               .arg(lookup.p99, 0, 'f', 3);
-    out << QStringLiteral("  bare insert + commit   median %1 ms  p99 %2 ms\n")
-               .arg(insert.median, 0, 'f', 3)
-               .arg(insert.p99, 0, 'f', 3);
-    out << QStringLiteral("  frame -> row committed median %1 ms  p99 %2 ms  (%3 rows, %4 callers shown)\n")
-               .arg(path.median, 0, 'f', 3)
-               .arg(path.p99, 0, 'f', 3)
+    const PairFigures find = TimePairs(repetitions, runs,
+        [&](int i) {
+            TCallerInfo info;
+            FindCustomersByCondition(
+                ctx.db, QStringLiteral("ADDR"), PhoneColumnsCondition(BenchPhone(customer(i))), info);
+        },
+        bareFind);
+    PrintPair(out, QStringLiteral("caller lookup (FindCustomersByCondition)"), find, 2.0);
+
+    // The frames as the serial box's reader hands them over.
+    std::vector<TCidFrame> frames;
+    for (int i = 0; i < runs * repetitions; ++i) {
+        frames.push_back(WidenSerialFrame(serialFrame(digits(BenchPhone(customer(i)))), QDateTime::currentDateTime()));
+        NormalizeCidFrame(frames.back());
+    }
+    const PairFigures lookup = TimePairs(repetitions, runs,
+        [&](int i) {
+            const TCidFrame &f = frames[size_t(i)];
+            TCallerInfo info;
+            TCallRecord record;
+            LookupCaller(ctx, state.History, f, info, record);
+        },
+        bareFind);
+    PrintPair(out, QStringLiteral("LookupCaller from a frame"), lookup, 2.0);
+
+    const qint64 rowsBefore = ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
+    const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
+    const PairFigures ring = TimePairs(repetitions, runs,
+        [&](int i) {
+            for (const QByteArray &cut : cutter.feed(serialFrame(digits(BenchPhone(customer(i + runs)))))) {
+                engine.OnIncomingCallerId(WidenSerialFrame(cut, QDateTime::currentDateTime()));
+            }
+        },
+        [&](int i) {
+            const QByteArray phone = BenchPhone(customer(i + runs)).toLatin1();
+            const QByteArray oid = QStringLiteral("bare:%1:%2").arg(QCoreApplication::applicationPid()).arg(i).toLatin1();
+            QList<QByteArray> p;
+            p << oid << "" << "bench" << "office" << cp949::encode(QStringLiteral("벤치똠"))
+              << cp949::encode(QStringLiteral("벤치똠")) << cp949::encode(QStringLiteral("팀햏"))
+              << cp949::encode(QStringLiteral("수신")) << cp949::encode(BenchName(customer(i + runs)))
+              << cp949::encode(QStringLiteral("부재")) << "" << "" << "" << "" << "" << "" << oid << now << now
+              << "0" << "" << "" << "0" << phone << "" << "" << "" << "" << "" << "" << phone << "0" << "";
+            bare.executeCommitted(bareInsert, p);
+        });
+    const qint64 rowsAfter = ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
+    PrintPair(out, QStringLiteral("ring -> call row committed"), ring, 1.2);
+    out << QStringLiteral("    (%1 rows; against bare lookup + insert + commit: median ratio %2, p99 ratio %3)\n")
                .arg(rowsAfter - rowsBefore)
-               .arg(display.shown);
-    out << QStringLiteral("  ratio to lookup + insert: median %1  p99 %2  (target <= 2)\n")
-               .arg(path.median / (lookup.median + insert.median), 0, 'f', 2)
-               .arg(path.p99 / (lookup.p99 + insert.p99), 0, 'f', 2);
+               .arg(ring.product / (ring.bare + find.bare), 0, 'f', 2)
+               .arg(ring.productP99 / (ring.bareP99 + find.bareP99), 0, 'f', 2);
+    out << QStringLiteral("    p99 ratio to the bare insert + commit: %1 (at most 1.2)\n")
+               .arg(ring.bareP99 > 0 ? ring.productP99 / ring.bareP99 : 0, 0, 'f', 2);
     out.flush();
 
     // The flood: frames with and without customers, wrong lengths and noise;
@@ -188,25 +211,55 @@ int main(int argc, char **argv)
     db::PrepareClientEnvironment();
     QCoreApplication app(argc, argv);
     QStringList sizes { QStringLiteral("1000000") };
+    QStringList targets { QStringLiteral("embedded"), QStringLiteral("server") };
     QString folder = QDir::tempPath() + QStringLiteral("/vudovor-bench");
-    int runs = 500;
+    QString serverFolder = qEnvironmentVariable(
+        "VUDOVOR_FB_SERVER_DATA", QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
+    int runs = 300;
+    int repetitions = 5;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes")) {
             sizes = args[i + 1].split(QLatin1Char(','));
+        } else if (args[i] == QLatin1String("--targets")) {
+            targets = args[i + 1].split(QLatin1Char(','));
         } else if (args[i] == QLatin1String("--folder")) {
             folder = args[i + 1];
+        } else if (args[i] == QLatin1String("--server-folder")) {
+            serverFolder = args[i + 1];
         } else if (args[i] == QLatin1String("--runs")) {
             runs = std::max(10, args[i + 1].toInt());
+        } else if (args[i] == QLatin1String("--repetitions")) {
+            repetitions = std::max(1, args[i + 1].toInt());
         }
     }
     QDir().mkpath(folder);
+    const QString pwFile = qEnvironmentVariable(
+        "VUDOVOR_FB_SERVER_PASSWORD_FILE", QDir::homePath() + QStringLiteral("/.cache/vudovor/fbserver.pw"));
+    QFile pw(pwFile);
+    const QString serverPassword
+        = pw.open(QIODevice::ReadOnly) ? QString::fromLatin1(pw.readAll()).trimmed() : QString();
     for (const QString &size : sizes) {
-        BenchData data;
-        data.customers = size.toLongLong();
-        data.calls = data.customers;
-        data.database = QStringLiteral("%1/bench_%2.fdb").arg(folder).arg(data.customers);
-        measure(data, runs);
+        for (const QString &target : targets) {
+            BenchData data;
+            data.customers = size.toLongLong();
+            data.calls = data.customers;
+            if (target == QLatin1String("server")) {
+                if (serverPassword.isEmpty()) {
+                    out << "server: no password file, skipped\n";
+                    continue;
+                }
+                data.database = QStringLiteral("127.0.0.1/3050:%1/bench_%2.fdb").arg(serverFolder).arg(data.customers);
+                data.password = serverPassword;
+            } else {
+                data.database = QStringLiteral("%1/bench_%2.fdb").arg(folder).arg(data.customers);
+            }
+            try {
+                measure(data, target, runs, repetitions);
+            } catch (const db::Error &e) {
+                out << target << ": " << e.message() << "\n";
+            }
+        }
     }
     return 0;
 }

@@ -1,12 +1,16 @@
-// The customer list beside the bare query on the same database in the same
-// run: the list opening and painting its first screen, scrolling ten screens
-// without loading the rest, the index tabs (a range and a prefix on the name
-// index), the quick search by phone and a detailed search with a LIKE
+// The customer list beside the bare query on the same database, interleaved
+// call by call (benchtiming.h): the list's first screen, a caller shown by
+// key, the phone quick search with a whole number and with a fragment (the
+// worker), the window opening and painting, scrolling ten screens without
+// loading the rest, the index tabs and a detailed search with a LIKE
 // condition; and the memory the open list holds. Usage:
 //   vudovor_bench_list [--sizes 100000,1000000] [--targets embedded,server] [--folder DIR]
+//                      [--server-folder DIR]
 
 #include "barefb.h"
 #include "benchdata.h"
+#include "benchtiming.h"
+#include "unDbFunctions.h"
 
 #include "dbEnvironment.h"
 #include "unCodepage.h"
@@ -15,6 +19,7 @@
 #include "unSeekCondition.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,24 +38,6 @@ namespace
 
 QTextStream out(stdout);
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timeIt(int runs, const std::function<void(int)> &body)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body(i);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return median(ms);
-}
-
 long residentKb(const char *field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -65,19 +52,6 @@ long residentKb(const char *field)
     return -1;
 }
 
-void row(const QString &what, double product, double bare, double bound)
-{
-    const double ratio = bare > 0 ? product / bare : 0;
-    out << QStringLiteral("  %1 %2 ms   bare %3 ms   ratio %4 (at most %5) %6\n")
-               .arg(what, -36)
-               .arg(product, 9, 'f', 3)
-               .arg(bare, 9, 'f', 3)
-               .arg(ratio, 5, 'f', 2)
-               .arg(bound, 0, 'f', 1)
-               .arg(ratio <= bound ? QStringLiteral("ok") : QStringLiteral("SLOW"));
-    out.flush();
-}
-
 QList<QByteArray> bytesOf(const QVariantList &params)
 {
     QList<QByteArray> out;
@@ -90,17 +64,16 @@ QList<QByteArray> bytesOf(const QVariantList &params)
 constexpr int kScreen = 100;
 
 // The product's listing (statement, open, first block) beside the bare fetch
-// of the same statement's first block.
-void compare(
-    const QString &what, TCustomerList &list, const std::function<void(int)> &run, double bound, int runs = 7)
+// of the same statement's first block, interleaved call by call.
+void compare(const QString &what, TCustomerList &list, const std::function<void(int)> &run, double target,
+    int calls = 5, int repetitions = 5)
 {
     run(0); // warm: the statement the bare query repeats
     const TListStatement st = list.lastStatement();
-    const double product = timeIt(runs, run);
     const QByteArray sql = cp949::encode(st.sql);
     const QList<QByteArray> params = bytesOf(st.params);
-    const double bareMs = timeIt(runs, [&](int) { s_bare->fetch(sql, params, kScreen); });
-    row(what, product, bareMs, bound);
+    PrintPair(out, what, TimePairs(repetitions, calls, run, [&](int) { s_bare->fetch(sql, params, kScreen); }),
+        target);
 }
 
 void measure(const BenchData &data, const QString &label)
@@ -120,8 +93,71 @@ void measure(const BenchData &data, const QString &label)
     list.rows().setBlockSize(kScreen);
 
     const long rssBefore = residentKb("VmRSS:");
-    compare(
-        QStringLiteral("list opens, first screen"), list, [&](int) { list.RunQuery(SqlCondition {}); }, 2.0);
+    out << "  plan list:  " << s_bare->plan(cp949::encode(QStringLiteral(
+                                   "SELECT ADDR.*, ADDR.JUMINNO AS JUMINMASK FROM ADDR ORDER BY NAME")))
+        << "\n";
+    compare(QStringLiteral("list opens, first screen"), list, [&](int) { list.RunQuery(SqlCondition {}); }, 1.2);
+
+    // A caller shown by key, whatever the list's order; bare: a select by the key.
+    const QDateTime base(QDate(2025, 1, 1), QTime(9, 0));
+    auto oidOf = [&](int i) {
+        const qint64 c = (qint64(i) * 7919) % data.customers;
+        return FormatOid(base.addSecs(c), c % 1000000);
+    };
+    list.ShowCustomerByOid(oidOf(0));
+    const QByteArray byKey = cp949::encode(list.lastStatement().sql);
+    out << "  plan by key: " << s_bare->plan(byKey) << "\n";
+    PrintPair(out, QStringLiteral("a caller shown by key (ShowCustomerByOid)"),
+        TimePairs(5, 40, [&](int i) { list.ShowCustomerByOid(oidOf(i)); },
+            [&](int i) { s_bare->fetch(byKey, { cp949::encode(oidOf(i)) }, kScreen); }),
+        2.0);
+
+    // The phone quick search: a whole number through the indexes, against
+    // the bare exact lookup over the five columns.
+    auto phoneOf = [&](int i) { return BenchPhone((qint64(i) * 7919 + 17) % data.customers); };
+    const QByteArray exact = QByteArrayLiteral(
+        "SELECT * FROM ADDR WHERE HPHONE = ? OR TEL1 = ? OR TEL2 = ? OR TEL3 = ? OR FAX2 = ?");
+    {
+        TQuickSearchInput in;
+        in.tel = phoneOf(0).remove(QLatin1Char('-'));
+        list.RunQuickSearch(in);
+        out << "  plan whole number: " << s_bare->plan(cp949::encode(list.lastStatement().sql)) << "\n";
+    }
+    PrintPair(out, QStringLiteral("quick search, a whole number"),
+        TimePairs(5, 40,
+            [&](int i) {
+                TQuickSearchInput in;
+                in.tel = phoneOf(i).remove(QLatin1Char('-'));
+                list.RunQuickSearch(in);
+            },
+            [&](int i) {
+                const QByteArray p = phoneOf(i).toLatin1();
+                s_bare->fetch(exact, { p, p, p, p, p }, kScreen);
+            }),
+        2.0);
+
+    // A fragment: off the interface thread until its first screen shows;
+    // bare: the same statement's first screen.
+    list.setBackgroundSearch(true);
+    auto fragmentSearch = [&](int i) {
+        TQuickSearchInput in;
+        in.tel = QStringLiteral("%1-%2").arg(1000 + i % 9000).arg(i % 10);
+        list.RunQuickSearch(in);
+        while (list.isSearching()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    };
+    fragmentSearch(0);
+    const QByteArray fragmentSql = cp949::encode(list.lastStatement().sql);
+    out << "  plan fragment: " << s_bare->plan(fragmentSql) << "\n";
+    PrintPair(out, QStringLiteral("quick search, a fragment (worker)"),
+        TimePairs(3, 1, fragmentSearch,
+            [&](int i) {
+                const QByteArray p = cp949::encode(QStringLiteral("%%1-%2%").arg(1000 + i % 9000).arg(i % 10));
+                s_bare->fetch(fragmentSql, { p, p, p, p, p }, kScreen);
+            }),
+        1.2);
+    list.setBackgroundSearch(false);
 
     // The window: opening and painting the first screen.
     QTemporaryDir root;
@@ -130,13 +166,17 @@ void measure(const BenchData &data, const QString &label)
     env.userInfo.ask_recordcount = 0;
     env.settings.programFolder = root.path() + QLatin1Char('/');
     env.showRecordCount = [](QAbstractItemModel *, const QString &, int) {};
-    const double painted = timeIt(5, [&](int) {
-        TfrmListdata form(env);
-        form.resize(1280, 800);
-        form.show();
-        form.grid()->viewport()->grab();
-        form.close();
-    });
+    std::vector<double> paints;
+    for (int i = 0; i < 5; ++i) {
+        paints.push_back(BenchTime([&] {
+            TfrmListdata form(env);
+            form.resize(1280, 800);
+            form.show();
+            form.grid()->viewport()->grab();
+            form.close();
+        }));
+    }
+    const double painted = BenchMedian(paints);
     out << QStringLiteral("  window opens and paints its first screen %1 ms (at most 100) %2\n")
                .arg(painted, 0, 'f', 1)
                .arg(painted <= 100 ? QStringLiteral("ok") : QStringLiteral("SLOW"));
@@ -162,21 +202,12 @@ void measure(const BenchData &data, const QString &label)
     compare(
         QStringLiteral("index tab K (name prefix)"), list,
         [&](int) { list.SelectIndexTab(16 + ('K' - 'A'), QStringLiteral("NAME")); }, 2.0);
-    const QString phone = BenchPhone(data.customers / 2);
-    compare(
-        QStringLiteral("quick search by phone"), list,
-        [&](int) {
-            TQuickSearchInput in;
-            in.tel = phone;
-            list.RunQuickSearch(in);
-        },
-        2.0, 3);
     TSeekInput seek;
     seek.name = BenchName(data.customers / 3).right(2);
     TSeekResult found = BuildSeekCondition(seek, {});
     compare(
         QStringLiteral("detailed search, NAME LIKE"), list,
-        [&](int) { list.RunQuery(found.where, std::nullopt, 0, true); }, 1.5, 3);
+        [&](int) { list.RunQuery(found.where, std::nullopt, 0, true); }, 1.5, 1, 3);
     s_bare.reset();
     dbh.detach();
 }
@@ -191,6 +222,8 @@ int main(int argc, char **argv)
     QStringList sizes { QStringLiteral("100000"), QStringLiteral("1000000") };
     QStringList targets { QStringLiteral("embedded"), QStringLiteral("server") };
     QString folder = QDir::tempPath() + QStringLiteral("/vudovor-bench");
+    QString serverData = qEnvironmentVariable(
+        "VUDOVOR_FB_SERVER_DATA", QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--sizes")) {
@@ -199,6 +232,8 @@ int main(int argc, char **argv)
             targets = args[i + 1].split(QLatin1Char(','));
         } else if (args[i] == QLatin1String("--folder")) {
             folder = args[i + 1];
+        } else if (args[i] == QLatin1String("--server-folder")) {
+            serverData = args[i + 1];
         }
     }
     QDir().mkpath(folder);
@@ -207,8 +242,6 @@ int main(int argc, char **argv)
     QFile pw(pwFile);
     const QString serverPassword
         = pw.open(QIODevice::ReadOnly) ? QString::fromLatin1(pw.readAll()).trimmed() : QString();
-    const QString serverData = qEnvironmentVariable(
-        "VUDOVOR_FB_SERVER_DATA", QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
     for (const QString &size : sizes) {
         const qint64 n = size.toLongLong();
         for (const QString &target : targets) {

@@ -97,6 +97,14 @@ void EnsureBenchDatabase(const BenchData &data)
                 }
             }
         }
+        // ... and loses the ones the schema has dropped, as the upgrade does.
+        for (const char *name : {"IDX_CTI_CALLIDX", "IDX_CTI_PDATETIME"}) {
+            try {
+                dbh.execute(QStringLiteral("DROP INDEX ") + QLatin1String(name));
+            } catch (const db::Error &) {
+                // gone already
+            }
+        }
         dbh.detach();
         return;
     }

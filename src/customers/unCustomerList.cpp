@@ -186,7 +186,7 @@ void TCustomerList::afterWrite()
 bool TCustomerList::RunQuery(const std::optional<SqlCondition> &condition,
     const std::optional<QString> &order, int limit, bool applyFilter)
 {
-    return runListing(condition, order, limit, applyFilter, false);
+    return runListing(condition, order, limit, applyFilter, Plan::Default);
 }
 
 TListQueryOptions TCustomerList::listOptions() const
@@ -198,7 +198,7 @@ TListQueryOptions TCustomerList::listOptions() const
 }
 
 bool TCustomerList::runListing(const std::optional<SqlCondition> &condition,
-    const std::optional<QString> &order, int limit, bool applyFilter, bool byKey)
+    const std::optional<QString> &order, int limit, bool applyFilter, Plan plan)
 {
     // A newer listing wins over a search still running.
     cancelSearch();
@@ -207,7 +207,8 @@ bool TCustomerList::runListing(const std::optional<SqlCondition> &condition,
         m_tab = kTabSearch;
     }
     TListQueryOptions options = listOptions();
-    options.byKey = byKey;
+    options.byKey = plan == Plan::ByKey;
+    options.sortMatches = plan == Plan::SortMatches;
     m_lastStatement = m_query.build(condition, order, limit, applyFilter, m_ctx.user, options);
     m_selection.clear();
     m_selection.resetAnchor();
@@ -346,7 +347,8 @@ bool TCustomerList::RunQuickSearch(const TQuickSearchInput &input)
     if (m_backgroundSearch && QuickSearchScansTable(input)) {
         return startSearch(condition);
     }
-    return RunQuery(condition, std::nullopt, 0, true);
+    return runListing(condition, std::nullopt, 0, true,
+        IsWholePhoneNumber(input.tel) ? Plan::SortMatches : Plan::Default);
 }
 
 bool TCustomerList::SelectIndexTab(int tab, const QString &secondColumnField)
@@ -510,7 +512,8 @@ TCustomerList::CallAction TCustomerList::SeekByPhone(const QString &number)
     TQuickSearchInput in;
     in.tel = FormatPhone(number, m_settings.search.telAutoform).trimmed();
     // The caller's answer depends on the listing: always in place.
-    RunQuery(QuickSearchCondition(in, m_settings.search), std::nullopt, 0, true);
+    runListing(QuickSearchCondition(in, m_settings.search), std::nullopt, 0, true,
+        IsWholePhoneNumber(in.tel) ? Plan::SortMatches : Plan::Default);
     return m_rows->isEmpty() ? CallAction::OfferNewRecord : CallAction::EditNow;
 }
 
@@ -518,7 +521,7 @@ TCustomerList::CallAction TCustomerList::ShowCustomerByOid(const QString &oid)
 {
     // The caller is shown whatever the user's access mode would list; one
     // row by its key needs no order.
-    runListing(SqlCondition { QStringLiteral("OID = ?"), { oid } }, std::nullopt, 0, false, true);
+    runListing(SqlCondition { QStringLiteral("OID = ?"), { oid } }, std::nullopt, 0, false, Plan::ByKey);
     return m_rows->isEmpty() ? CallAction::None : CallAction::EditLater;
 }
 

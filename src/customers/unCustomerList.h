@@ -193,8 +193,9 @@ Q_SIGNALS:
     void recordCountReady(int count);
 
 private:
+    enum class Plan { Default, ByKey, SortMatches };
     bool runListing(const std::optional<SqlCondition> &condition, const std::optional<QString> &order, int limit,
-        bool applyFilter, bool byKey);
+        bool applyFilter, Plan plan);
     TListQueryOptions listOptions() const;
     bool startSearch(const SqlCondition &condition);
     void showSearchResult(const TListStatement &statement, const TListQuery &query, db::Cursor cursor,

@@ -101,6 +101,29 @@ QByteArray nextCode(QByteArray code)
 
 } // namespace
 
+// The same order over expressions no index serves: COALESCE(x, x) keeps the
+// column's type, value and NULLs, so the rows come in the same order. An
+// order that is not a list of plain columns stays as it is.
+QString sortedOrder(const QString &order)
+{
+    static const QLatin1String head("ORDER BY ");
+    if (!order.startsWith(head, Qt::CaseInsensitive)) {
+        return order;
+    }
+    QStringList keys;
+    for (const QString &part : order.mid(head.size()).split(QLatin1Char(','))) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        const bool direction = words.size() == 2
+            && (words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0
+                || words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0);
+        if (words.isEmpty() || !IsSqlIdentifier(words[0]) || (words.size() > 1 && !direction)) {
+            return order;
+        }
+        keys << QStringLiteral("COALESCE(%1, %1)").arg(words[0]) + (direction ? QLatin1Char(' ') + words[1] : QString());
+    }
+    return head + keys.join(QStringLiteral(", "));
+}
+
 int MaxListRowCount(const QString &caption)
 {
     bool ok = false;
@@ -142,13 +165,13 @@ TListStatement TListQuery::build(const std::optional<SqlCondition> &condition,
         sql += QStringLiteral(" PLAN (ADDR NATURAL) ");
     }
     if (!m_order.isEmpty() && !options.byKey) {
-        sql += m_order;
+        QString order = m_order;
         if (options.sortAddOid) {
             // The key follows the direction of the order, so one index serves both.
-            sql += m_order.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)
-                ? QStringLiteral(", OID DESC")
-                : QStringLiteral(", OID");
+            order += m_order.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive) ? QStringLiteral(", OID DESC")
+                                                                                 : QStringLiteral(", OID");
         }
+        sql += options.sortMatches ? sortedOrder(order) : order;
     }
     return { sql.trimmed(), where.params };
 }

@@ -44,6 +44,10 @@ struct TListQueryOptions {
     // walking the order's index and testing every row on the way: for a
     // condition no index serves (a "contains" search).
     bool naturalScan = false;
+    // The condition goes through an index and leaves few rows (a whole phone
+    // number): the matches are sorted, so the engine does not walk the whole
+    // order's index to hand them over in order.
+    bool sortMatches = false;
 };
 
 // The row count a caption of the second tab stands for: 0 for "전체자료" and for

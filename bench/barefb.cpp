@@ -102,7 +102,12 @@ BareFb::~BareFb() = default;
 
 int BareFb::fetch(const QByteArray &sql, const QList<QByteArray> &params, int maxRows)
 {
-    ITransaction *tx = d->start(true);
+    // The product reads in a transaction its connection keeps: so does the
+    // bare side, which then pays the prepare and the fetch, nothing else.
+    if (!d->readTx) {
+        d->readTx = d->start(true);
+    }
+    ITransaction *tx = d->readTx;
     IStatement *stmt = d->att->prepare(&d->st, tx, 0, sql.constData(), 3, 0);
     Impl::Input in = d->bind(stmt, params);
     IMessageMetadata *out = stmt->getOutputMetadata(&d->st);
@@ -118,7 +123,6 @@ int BareFb::fetch(const QByteArray &sql, const QList<QByteArray> &params, int ma
         in.meta->release();
     }
     stmt->free(&d->st);
-    tx->commit(&d->st);
     return n;
 }
 

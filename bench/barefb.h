@@ -16,8 +16,8 @@ public:
     BareFb &operator=(const BareFb &) = delete;
 
     // Prepares `sql` (text parameters only, given as code-page bytes), opens
-    // it in a read-committed read-only transaction, fetches up to maxRows rows
-    // and closes it. Returns the rows fetched.
+    // it in the read-committed read-only transaction held for the life of
+    // this object, fetches up to maxRows rows and frees it. Returns the rows fetched.
     int fetch(const QByteArray &sql, const QList<QByteArray> &params, int maxRows);
     // The same, prepared once: run() opens the prepared statement in one
     // read-only transaction held for the life of this object.

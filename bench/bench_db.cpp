@@ -1,13 +1,16 @@
-// Database figures of the product beside the bare query on the same database
-// in the same run: the customer list's first screen, the caller lookup over
-// the five phone columns and one month of calls newest first; and the memory
-// the list model holds. Usage:
+// The database layer beside the bare query on the same database, interleaved
+// call by call (benchtiming.h): the list model's first screen, the layer's
+// kept statement over the five phone columns and one month of calls newest
+// first; and the memory the list model holds. The product's own functions
+// are measured by vudovor_bench_call and vudovor_bench_list. Usage:
 //   vudovor_bench_db [--sizes 100000,1000000] [--targets embedded,server] [--folder DIR]
+//                    [--server-folder DIR]
 // The server target needs VUDOVOR_FB_SERVER_PASSWORD_FILE (or the default
 // ~/.cache/vudovor/fbserver.pw) and a data folder the server can write.
 
 #include "barefb.h"
 #include "benchdata.h"
+#include "benchtiming.h"
 
 #include "dbCursorTableModel.h"
 #include "dbEnvironment.h"
@@ -27,26 +30,6 @@ namespace {
 
 QTextStream out(stdout);
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Median milliseconds of `runs` calls.
-double timeIt(int runs, const std::function<void(int)> &body)
-{
-    std::vector<double> ms;
-    ms.reserve(size_t(runs));
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body(i);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return median(ms);
-}
-
 long residentKb(const char *field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -59,16 +42,6 @@ long residentKb(const char *field)
         }
     }
     return -1;
-}
-
-void row(const QString &what, double product, double bare)
-{
-    out << QStringLiteral("  %1 %2 ms   bare %3 ms   ratio %4\n")
-               .arg(what, -34)
-               .arg(product, 9, 'f', 4)
-               .arg(bare, 9, 'f', 4)
-               .arg(bare > 0 ? product / bare : 0, 5, 'f', 2);
-    out.flush();
 }
 
 const QString kListSql = QStringLiteral(
@@ -92,16 +65,18 @@ void measure(const BenchData &data, const QString &label)
     out << "  plan lookup: " << bare.plan(cp949::encode(kLookupSql)) << "\n";
     out << "  plan month:  " << bare.plan(cp949::encode(kMonthSql)) << "\n";
 
-    // The list's first screen: the model opens the query and fetches a block.
+    // The list's first screen: the model opens the query and fetches a
+    // block; opening a list prepares its statement, and so does the bare side.
     const long rssBefore = residentKb("VmRSS:");
-    const double listModel = timeIt(20, [&](int) {
-        db::CursorTableModel model;
-        model.setBlockSize(100);
-        model.setQuery(dbh, kListSql);
-    });
-    // Opening a list prepares its statement: the bare figure does too.
-    const double listBare = timeIt(20, [&](int) { bare.fetch(cp949::encode(kListSql), {}, 100); });
-    row(QStringLiteral("list sorted by name, first 100"), listModel, listBare);
+    PrintPair(out, QStringLiteral("list sorted by name, first 100"),
+        TimePairs(5, 10,
+            [&](int) {
+                db::CursorTableModel model;
+                model.setBlockSize(100);
+                model.setQuery(dbh, kListSql);
+            },
+            [&](int) { bare.fetch(cp949::encode(kListSql), {}, 100); }),
+        1.2);
 
     {
         db::CursorTableModel model;
@@ -118,40 +93,42 @@ void measure(const BenchData &data, const QString &label)
                    .arg(residentKb("VmHWM:") / 1024.0, 0, 'f', 1);
     }
 
-    // Caller lookup: a prepared statement bound with the number five times.
-    db::Statement lookup(dbh, kLookupSql);
+    // The layer's kept statement in the connection's read transaction (what
+    // the hot paths use) against the bare statement prepared once.
     const auto number = [&](int i) { return BenchPhone((qint64(i) * 7919) % data.customers); };
-    db::Transaction readTx(dbh, db::TxMode::ReadOnly);
-    const double lookupLayer = timeIt(2000, [&](int i) {
-        db::Transaction &tx = readTx;
-        const QString n = number(i);
-        db::Cursor c = lookup.open(tx, {n, n, n, n, n});
-        while (c.next()) {
-        }
-    });
     const int bareLookup = bare.prepare(cp949::encode(kLookupSql));
-    const double lookupBare = timeIt(2000, [&](int i) {
-        const QByteArray n = cp949::encode(number(i));
-        bare.run(bareLookup, {n, n, n, n, n}, 10);
-    });
-    row(QStringLiteral("caller lookup, five columns"), lookupLayer, lookupBare);
+    PrintPair(out, QStringLiteral("five-column lookup, kept statement"),
+        TimePairs(5, 400,
+            [&](int i) {
+                const QString n = number(i);
+                db::Cursor c = dbh.lookup(kLookupSql, {n, n, n, n, n});
+                while (c.next()) {
+                }
+            },
+            [&](int i) {
+                const QByteArray n = cp949::encode(number(i));
+                bare.run(bareLookup, {n, n, n, n, n}, 1000);
+            }),
+        1.5);
 
     const auto month = [](int i) {
         const QDate from(2025, 1 + i % 12, 1);
         return std::pair{from.toString(QStringLiteral("yyyy-MM-dd")),
                          from.addMonths(1).toString(QStringLiteral("yyyy-MM-dd"))};
     };
-    const double monthModel = timeIt(50, [&](int i) {
-        const auto [from, to] = month(i);
-        db::CursorTableModel model;
-        model.setBlockSize(100);
-        model.setQuery(dbh, kMonthSql, {from, to});
-    });
-    const double monthBare = timeIt(50, [&](int i) {
-        const auto [from, to] = month(i);
-        bare.fetch(cp949::encode(kMonthSql), {from.toLatin1(), to.toLatin1()}, 100);
-    });
-    row(QStringLiteral("calls of one month, newest first"), monthModel, monthBare);
+    PrintPair(out, QStringLiteral("calls of one month, newest first"),
+        TimePairs(5, 12,
+            [&](int i) {
+                const auto [from, to] = month(i);
+                db::CursorTableModel model;
+                model.setBlockSize(100);
+                model.setQuery(dbh, kMonthSql, {from, to});
+            },
+            [&](int i) {
+                const auto [from, to] = month(i);
+                bare.fetch(cp949::encode(kMonthSql), {from.toLatin1(), to.toLatin1()}, 100);
+            }),
+        1.2);
     dbh.detach();
 }
 
@@ -164,6 +141,8 @@ int main(int argc, char **argv)
     QStringList sizes{QStringLiteral("100000"), QStringLiteral("1000000")};
     QStringList targets{QStringLiteral("embedded"), QStringLiteral("server")};
     QString folder = QDir::tempPath() + QStringLiteral("/vudovor-bench");
+    QString serverData = qEnvironmentVariable("VUDOVOR_FB_SERVER_DATA",
+                                              QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--sizes")) {
@@ -172,6 +151,8 @@ int main(int argc, char **argv)
             targets = args[i + 1].split(QLatin1Char(','));
         } else if (args[i] == QLatin1String("--folder")) {
             folder = args[i + 1];
+        } else if (args[i] == QLatin1String("--server-folder")) {
+            serverData = args[i + 1];
         }
     }
     QDir().mkpath(folder);
@@ -179,8 +160,6 @@ int main(int argc, char **argv)
                                                 QDir::homePath() + QStringLiteral("/.cache/vudovor/fbserver.pw"));
     QFile pw(pwFile);
     const QString serverPassword = pw.open(QIODevice::ReadOnly) ? QString::fromLatin1(pw.readAll()).trimmed() : QString();
-    const QString serverData = qEnvironmentVariable("VUDOVOR_FB_SERVER_DATA",
-                                                    QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
     for (const QString &size : sizes) {
         const qint64 n = size.toLongLong();
         for (const QString &target : targets) {

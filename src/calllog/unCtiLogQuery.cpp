@@ -1,5 +1,6 @@
 #include "unCtiLogQuery.h"
 
+#include "unDateFunctions.h"
 #include "unSubfunction.h"
 
 #include <QRegularExpression>
@@ -98,18 +99,6 @@ TSqlText LogSelect(const SqlCondition &conditions, const TOwnerScope &user, bool
                             "CAST('' AS VARCHAR(80)) AS MEMO2DOC FROM CTI")
             + where.whereClause() + QStringLiteral("ORDER BY CSTIME") + (descending ? QStringLiteral(" DESC") : QString()),
         where.params };
-}
-
-QString ParseLooseDate(const QString &text)
-{
-    QString t = text.trimmed();
-    for (QChar &ch : t) {
-        if (!ch.isDigit()) {
-            ch = QLatin1Char('-');
-        }
-    }
-    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 SqlCondition BuildSeekConditions(const TCtiSeekInput &in)

@@ -75,9 +75,6 @@ struct TCtiSeekInput {
 };
 SqlCondition BuildSeekConditions(const TCtiSeekInput &input);
 
-// Every non-digit turned into '-': "yyyy-mm-dd" when that is a date, else empty.
-QString ParseLooseDate(const QString &text);
-
 // The talk time "nn:ss" (minutes of the hour and seconds), or "  :  " for a
 // missed call or a start or end that is empty or no time.
 QString TalkTimeText(const QString &gubun, const QString &cstime, const QString &cetime);

@@ -1,6 +1,6 @@
 // A work form of the call log over a scratch database of generated Korean
 // calls of the last week (names with syllables only code page 949 has).
-//   vudovor_calllog_demo [--form log|item|agent|state|time] [--seconds N]
+//   vudovor_calllog_demo [--form log|item|agent|state|time] [--seconds N] [--tab N] [--marks N]
 // The embedded engine keeps SIGTERM to itself: --seconds ends the demo.
 
 #include "dbEnvironment.h"
@@ -9,7 +9,10 @@
 #include "unWorkFormHost.h"
 #include "unWorkForms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QTabBar>
 #include <QMainWindow>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@ const QStringList kTeams { "영업팀", "영업팀", "기술팀" };
 const QStringList kStates { "문의", "주문", "A/S", "불만", "" };
 const QStringList kDocs { "배송 문의", "견적 요청", "제품 수리", "환불 요청", "" };
 const QStringList kSubal { "수신", "수신", "걸기", "일반" };
+const QStringList kConcerns { "거래처", "거래처", "VIP 고객", "신규 문의", "협력사" };
 
 void fill(db::Database &db, const QDate &today)
 {
@@ -51,8 +55,8 @@ void fill(db::Database &db, const QDate &today)
         const int staff = rnd.bounded(kStaff.size());
         const QString oid = start.toString(QStringLiteral("yyMMdd:hhmmss")) + QStringLiteral(":%1").arg(i, 6, 10, QLatin1Char('0'));
         tx.execute(QStringLiteral("INSERT INTO CTI (OID, CSTIME, CETIME, SUBAL, GUBUN, NAME, OFFICE, TELNO, DDNAME, SOSOCK, "
-                                  "STATE, DOC, MEMO1, RECFILE, ASPDATETIME, ASMONEY, ASINMONEY, ASMISOOMONEY, CALLEE, TRUNKNUM) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  "STATE, DOC, MEMO1, RECFILE, ASPDATETIME, ASMONEY, ASINMONEY, ASMISOOMONEY, CALLEE, TRUNKNUM, CONCERN1) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             { oid, start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                 start.addSecs(missed ? 0 : rnd.bounded(20, 900)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), subal,
                 missed ? QStringLiteral("부재") : recorded ? QStringLiteral("녹취") : QStringLiteral("통화"),
@@ -62,7 +66,7 @@ void fill(db::Database &db, const QDate &today)
                 QStringLiteral("고객 요청: 똠 제품 상담, 다음 주 재연락"), recorded ? QStringLiteral("%1.wav").arg(i) : QString(),
                 i % 9 == 0 ? start.addDays(3).toString(QStringLiteral("yyyy-MM-dd 10:00:00")) : QString(),
                 i % 9 == 0 ? 50000 : 0, i % 9 == 0 ? 20000 : 0, i % 9 == 0 ? 30000 : 0,
-                QStringLiteral("10%1").arg(staff + 1), QStringLiteral("02-555-010%1").arg(rnd.bounded(3)) });
+                QStringLiteral("10%1").arg(staff + 1), QStringLiteral("02-555-010%1").arg(rnd.bounded(3)), kConcerns[rnd.bounded(kConcerns.size())] });
     }
     tx.commit();
 }
@@ -113,6 +117,19 @@ int main(int argc, char **argv)
     if (!dispatcher.OpenWorkForm(codes.value(form, workform::kCtiLog))) {
         QTextStream(stderr) << "no such form\n";
         return 1;
+    }
+    // The statistics' tab and marks, for pictures of each chart.
+    if (const int t = args.indexOf(QStringLiteral("--tab")); t >= 0 && t + 1 < args.size()) {
+        for (QTabBar *bar : window.findChildren<QTabBar *>()) {
+            bar->setCurrentIndex(args[t + 1].toInt());
+        }
+    }
+    if (const int m = args.indexOf(QStringLiteral("--marks")); m >= 0 && m + 1 < args.size()) {
+        for (QButtonGroup *group : window.findChildren<QButtonGroup *>()) {
+            if (QAbstractButton *b = group->button(args[m + 1].toInt())) {
+                b->click();
+            }
+        }
     }
     if (const int s = args.indexOf(QStringLiteral("--seconds")); s >= 0 && s + 1 < args.size()) {
         QTimer::singleShot(args[s + 1].toInt() * 1000, &app, &QApplication::quit);

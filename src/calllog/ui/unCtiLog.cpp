@@ -276,6 +276,16 @@ void TfrmCtiLog::buildGrid()
     rdgLog->setItemDelegate(new TCtiLogGridDelegate(m_env.look, rdgLog));
     rdgLog->setModel(m_rows.get());
     rdgLog->installEventFilter(this);
+    connect(rdgLog->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            if (m_loading || !current.isValid() || current.row() == m_rows->currentRow()) {
+                return;
+            }
+            if (!m_rows->setCurrentRow(current.row())) {
+                inform(m_rows->lastFailure());
+            }
+            loadPanel();
+        });
     connect(rdgLog, &QTableView::doubleClicked, this, [this] { rdgLogDblClick(); });
     connect(rdgLog->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
         m_columnMoved = true;
@@ -679,17 +689,6 @@ void TfrmCtiLog::RunLogQuery(const SqlCondition &conditions)
         rdgLog->selectRow(0);
         m_rows->setCurrentRow(0);
     }
-    connect(rdgLog->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex &current) {
-            if (m_loading || !current.isValid() || current.row() == m_rows->currentRow()) {
-                return;
-            }
-            if (!m_rows->setCurrentRow(current.row())) {
-                inform(m_rows->lastFailure());
-            }
-            loadPanel();
-        },
-        Qt::UniqueConnection);
     loadPanel();
     if (m_env.showRecordCount) {
         m_env.showRecordCount(m_rows.get(), QStringLiteral("읽음/전체"), m_rows->rowCount());

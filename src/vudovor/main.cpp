@@ -71,6 +71,8 @@ QWidget *MainWindow()
     return nullptr;
 }
 
+TSmsWindowEnv SmsWindowEnvFrom(TDm &dm);
+
 // The call log's view of the data module and the logged-in user.
 TCallLogEnv CallLogEnvFromDm(TDm &dm, ICustomerRecordEditor *editor)
 {
@@ -88,6 +90,13 @@ TCallLogEnv CallLogEnvFromDm(TDm &dm, ICustomerRecordEditor *editor)
     env.userId = dm.SessionUser.userId;
     env.editor = editor;
     env.player = &player;
+    env.openSms = [&dm](const QString &name, const QString &number, QWidget *owner) {
+        QList<QPair<QString, QString>> recipients;
+        if (!number.isEmpty()) {
+            recipients.append({ name, number });
+        }
+        OpenSmsWindow(SmsWindowEnvFrom(dm), 0, recipients, {}, owner);
+    };
     env.reloadCti = [&dm] {
         TCtiInfo cti;
         LoadCtiInfo(cti, dm.context());

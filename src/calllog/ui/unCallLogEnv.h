@@ -42,6 +42,8 @@ struct TCallLogEnv {
     ICustomerRecordEditor *editor = nullptr;
     IRecordingPlayer *player = nullptr;
     std::function<void(QAbstractItemModel *model, const QString &title, int count)> showRecordCount;
+    // The message window for one recipient (name, number; both empty for none).
+    std::function<void(const QString &name, const QString &number, QWidget *owner)> openSms;
     // Asked each time a dialog needs the newest settings (cti.ini is read again).
     std::function<TCtiInfo()> reloadCti;
 };

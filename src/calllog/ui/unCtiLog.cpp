@@ -399,8 +399,8 @@ void TfrmCtiLog::buildMenu()
     add(QStringLiteral("녹취 자료 듣기"), &TfrmCtiLog::nnPlayClick);
     add(QStringLiteral("녹취 파일 다른이름으로 저장"), &TfrmCtiLog::nnRenameClick);
     pmLog->addSeparator();
-    nnSms = pmLog->addAction(QStringLiteral("휴대폰 문자 발송"));
-    nnSms->setEnabled(false); // the message window is not part of this build yet
+    nnSms = add(QStringLiteral("휴대폰 문자 발송"), &TfrmCtiLog::nnSmsClick);
+    nnSms->setEnabled(bool(m_env.openSms));
     nnHangup = add(QStringLiteral("전화 걸기"), &TfrmCtiLog::sbHangupClick);
     nnHangup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     pmLog->addSeparator();

@@ -54,6 +54,7 @@ public:
     void bcmdPrintClick();
     void sbHangupClick();
     void bcmdExcelClick();
+    void nnSmsClick();
 
     // The search panel's inputs as they stand.
     TCtiLogSearch searchInput() const;

@@ -234,3 +234,17 @@ void TfrmCtiLog::bcmdExcelClick()
     }
     ShowExcelExport(rdgLog, QStringLiteral("CTI LOG"), false, false, fields);
 }
+
+void TfrmCtiLog::nnSmsClick()
+{
+    if (m_rows->currentRow() < 0 || !m_env.openSms) {
+        return;
+    }
+    const QString tel = m_rows->fieldText(QStringLiteral("TELNO")).trimmed();
+    // A number too short to text opens the window without a recipient.
+    if (tel.size() > 9) {
+        m_env.openSms(m_rows->fieldText(QStringLiteral("NAME")), tel, this);
+    } else {
+        m_env.openSms({}, {}, this);
+    }
+}

@@ -1,0 +1,251 @@
+// The call log and the call statistics beside the bare queries on the same
+// database in the same run: a one-week search showing its first screen, the
+// window opening and painting, scrolling the week to its end with the memory
+// it holds, and every statistics grouping beside a bare GROUP BY over the same
+// month. Usage:
+//   vudovor_bench_calllog [--sizes 100000,1000000] [--targets embedded,server] [--folder DIR]
+// (the size is the number of call rows; customers are a tenth of it)
+
+#include "barefb.h"
+#include "benchdata.h"
+
+#include "dbEnvironment.h"
+#include "unCodepage.h"
+#include "unCtiLog.h"
+#include "unCtiLogQuery.h"
+#include "unCtiLogStore.h"
+#include "unCtiStatistics.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+QTextStream out(stdout);
+std::unique_ptr<BareFb> s_bare;
+constexpr int kScreen = 100;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double timeIt(int runs, const std::function<void()> &body)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        body();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return median(ms);
+}
+
+long residentKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+void row(const QString &what, double product, double bare, double bound)
+{
+    const double ratio = bare > 0 ? product / bare : 0;
+    out << QStringLiteral("  %1 %2 ms   bare %3 ms   ratio %4 (at most %5) %6\n")
+               .arg(what, -40)
+               .arg(product, 9, 'f', 3)
+               .arg(bare, 9, 'f', 3)
+               .arg(ratio, 5, 'f', 2)
+               .arg(bound, 0, 'f', 1)
+               .arg(ratio <= bound ? QStringLiteral("ok") : QStringLiteral("SLOW"));
+    out.flush();
+}
+
+QList<QByteArray> bytesOf(const QVariantList &params)
+{
+    QList<QByteArray> list;
+    for (const QVariant &v : params) {
+        list << cp949::encode(v.toString());
+    }
+    return list;
+}
+
+double bareMs(const QString &sql, const QVariantList &params, int rows, int runs)
+{
+    const QByteArray text = cp949::encode(sql);
+    const QList<QByteArray> values = bytesOf(params);
+    s_bare->fetch(text, values, rows);
+    return timeIt(runs, [&] { s_bare->fetch(text, values, rows); });
+}
+
+void measure(const BenchData &data, const QString &label)
+{
+    out << QStringLiteral("%1, %2 calls\n").arg(label).arg(data.calls);
+    EnsureBenchDatabase(data);
+    s_bare = std::make_unique<BareFb>(data.database, QStringLiteral("SYSDBA"), data.password);
+    db::Database dbh;
+    dbh.attach({ .database = data.database, .password = data.password });
+    TOwnerScope user;
+    user.writeOk = user.deleteOk = true;
+
+    // The generator lays the calls 31 seconds apart from 2025-01-01: the last
+    // week and the last month of them.
+    const QDateTime last = QDateTime(QDate(2025, 1, 1), QTime(0, 0)).addSecs((data.calls - 1) * 31);
+    const QDate today = last.date();
+    TCtiLogSearch week;
+    week.start = QDateTime(today.addDays(-7), QTime(0, 0));
+    week.end = QDateTime(today, QTime(23, 59, 59));
+    week.subal = QStringLiteral("전체");
+    const SqlCondition weekCond = BuildLogConditions(week, {});
+    const TSqlText q = LogSelect(weekCond, user, true);
+
+    TCtiLogRows rows;
+    rows.setBlockSize(kScreen);
+    rows.setQuery(dbh, q.sql, q.params);
+    const double product = timeIt(7, [&] { rows.setQuery(dbh, q.sql, q.params); });
+    row(QStringLiteral("one-week search, first screen"), product, bareMs(q.sql, q.params, kScreen, 7), 2.0);
+
+    QTemporaryDir root;
+    TCallLogEnv env;
+    env.ctx = { dbh, user, true };
+    env.userInfo.ask_recordcount = 0;
+    env.settings.programFolder = root.path() + QLatin1Char('/');
+    env.settings.clock = [last] { return last; };
+    const double painted = timeIt(5, [&] {
+        TfrmCtiLog form(env);
+        form.resize(1280, 800);
+        form.show();
+        form.grid()->viewport()->grab();
+        form.close();
+    });
+    out << QStringLiteral("  window opens and paints its first screen %1 ms (at most 100) %2\n")
+               .arg(painted, 0, 'f', 1)
+               .arg(painted <= 100 ? QStringLiteral("ok") : QStringLiteral("SLOW"));
+
+    rows.setQuery(dbh, q.sql, q.params);
+    const long before = residentKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    long midway = -1;
+    int blocks = 0;
+    while (rows.canFetchMore()) {
+        rows.fetchMore();
+        if (++blocks == 20) {
+            midway = residentKb("VmRSS:");
+        }
+    }
+    out << QStringLiteral("  the week scrolled to its end: %1 rows in %2 ms; resident %3 MB before, %4 MB after 20 "
+                          "screens, %5 MB at the end\n")
+               .arg(rows.rowCount())
+               .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1)
+               .arg(before / 1024.0, 0, 'f', 1)
+               .arg(midway / 1024.0, 0, 'f', 1)
+               .arg(residentKb("VmRSS:") / 1024.0, 0, 'f', 1);
+    rows.clear();
+
+    // Every grouping over the last month beside the bare GROUP BY of the same rows.
+    SqlCondition month { QStringLiteral("CSTIME >= ? AND CSTIME <= ?"),
+        { QString(today.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")),
+            QString(today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")) } };
+    for (int item = 0; item < StatItems().size(); ++item) {
+        const TSqlText s = ItemStatisticsSql(item, month, user);
+        const double p = timeIt(3, [&] { RunItemStatistics(dbh, item, month, user); });
+        const QString bare = QStringLiteral("SELECT ") + QLatin1String(StatItems()[item].expression)
+            + QStringLiteral(", COUNT(*) FROM CTI WHERE CSTIME >= ? AND CSTIME <= ? GROUP BY 1");
+        row(QStringLiteral("by item: ") + QString::fromUtf16(StatItems()[item].entry), p, bareMs(bare, s.params, 1 << 30, 3), 1.5);
+    }
+    THmsFilter f;
+    f.start = today.addMonths(-1);
+    f.end = today;
+    const QList<std::tuple<const char *, THmsForm, THmsSplit, const char *>> tables {
+        { "team by hour", THmsForm::Agent, THmsSplit::Hour,
+            "SELECT SOSOCK, SUBSTRING(CSTIME FROM 12 FOR 2), COUNT(*) FROM CTI WHERE CSTIME >= ? AND CSTIME <= ? GROUP BY 1, 2" },
+        { "team by day", THmsForm::Agent, THmsSplit::Day,
+            "SELECT SOSOCK, SUBSTRING(CSTIME FROM 9 FOR 2), COUNT(*) FROM CTI WHERE CSTIME >= ? AND CSTIME <= ? GROUP BY 1, 2" },
+        { "type by month", THmsForm::State, THmsSplit::Month,
+            "SELECT STATE, SUBSTRING(CSTIME FROM 6 FOR 2), COUNT(*) FROM CTI WHERE CSTIME >= ? AND CSTIME <= ? GROUP BY 1, 2" },
+        { "talk times by team", THmsForm::Time, THmsSplit::Hour,
+            "SELECT SOSOCK, COUNT(*), SUM(DATEDIFF(MINUTE, CAST(CSTIME AS TIMESTAMP), CAST(CETIME AS TIMESTAMP))) FROM CTI "
+            "WHERE CSTIME >= ? AND CSTIME <= ? AND CETIME > '1900-01-01 00:00:00' GROUP BY 1" },
+    };
+    const QVariantList hmsParams { QString(f.start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")),
+        QString(f.end.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 24:00:00")) };
+    for (const auto &[what, form, split, bare] : tables) {
+        const double p = timeIt(3, [&] { RunHmsStatistics(dbh, form, split, f, user); });
+        row(QLatin1String(what), p, bareMs(QLatin1String(bare), hmsParams, 1 << 30, 3), 1.5);
+    }
+    s_bare.reset();
+    dbh.detach();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    db::PrepareClientEnvironment();
+    QApplication app(argc, argv);
+    QStringList sizes { QStringLiteral("100000"), QStringLiteral("1000000") };
+    QStringList targets { QStringLiteral("embedded"), QStringLiteral("server") };
+    QString folder = QDir::tempPath() + QStringLiteral("/vudovor-bench");
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--sizes")) {
+            sizes = args[i + 1].split(QLatin1Char(','));
+        } else if (args[i] == QLatin1String("--targets")) {
+            targets = args[i + 1].split(QLatin1Char(','));
+        } else if (args[i] == QLatin1String("--folder")) {
+            folder = args[i + 1];
+        }
+    }
+    QDir().mkpath(folder);
+    const QString pwFile = qEnvironmentVariable(
+        "VUDOVOR_FB_SERVER_PASSWORD_FILE", QDir::homePath() + QStringLiteral("/.cache/vudovor/fbserver.pw"));
+    QFile pw(pwFile);
+    const QString serverPassword = pw.open(QIODevice::ReadOnly) ? QString::fromLatin1(pw.readAll()).trimmed() : QString();
+    const QString serverData
+        = qEnvironmentVariable("VUDOVOR_FB_SERVER_DATA", QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
+    for (const QString &size : sizes) {
+        const qint64 n = size.toLongLong();
+        for (const QString &target : targets) {
+            BenchData data;
+            data.customers = std::max<qint64>(1000, n / 10);
+            data.calls = n;
+            if (target == QLatin1String("server")) {
+                if (serverPassword.isEmpty()) {
+                    out << "server: no password file, skipped\n";
+                    continue;
+                }
+                data.database = QStringLiteral("127.0.0.1/3050:%1/bench_calls_%2.fdb").arg(serverData).arg(n);
+                data.password = serverPassword;
+            } else {
+                data.database = QStringLiteral("%1/bench_calls_%2.fdb").arg(folder).arg(n);
+            }
+            try {
+                measure(data, target);
+            } catch (const db::Error &e) {
+                out << target << ": " << e.message() << "\n";
+            }
+        }
+    }
+    return 0;
+}

@@ -213,6 +213,13 @@ int main(int argc, char **argv)
         link->engine().setMessenger(messenger, RingMessageSettingsOf(dm.SmsInfo));
         g_messenger = messenger;
         g_link = link.get();
+        link->setSmsOpener([&dm](const QString &name, const QString &mobile, QWidget *owner) {
+            QList<QPair<QString, QString>> recipients;
+            if (!mobile.isEmpty()) {
+                recipients.append({ name, mobile });
+            }
+            OpenSmsWindow(SmsWindowEnvFrom(dm), 0, recipients, {}, owner);
+        });
         window.SetCommand(QStringLiteral("nnCticonfig"), [] {
             if (g_link) {
                 g_link->SettingsCommand();

@@ -7,11 +7,46 @@
 #include "printers.h"
 #include "unIncomingCall.h"
 #include "unSchema.h"
+#include "unSerialBox.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Runs the event loop until `pred` holds; false after `ms` milliseconds.
+template <class Pred> bool waitFor(Pred pred, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The serial box's screen actions, recorded: every text shown, the handset
+// codes, the ring forms closed; questions answered no.
+struct QuietBoxUi : IBoxUi {
+    QStringList shown;
+    int ringFormsClosed = 0;
+    QList<int> handset;
+    void ShowDialPadState(const QString &t) override { shown << t; }
+    void ShowRingForm() override { }
+    void CloseRingForm() override { ++ringFormsClosed; }
+    void ReportHandsetState(int code) override { handset << code; }
+    void ShowPhoneStatus(const QString &t) override { shown << t; }
+    void ShowStateLabel(const QString &t) override { shown << t; }
+    void ShowMessage(const QString &t, const QString &) override { shown << t; }
+    bool Ask(const QString &, const QString &) override { return false; }
+    bool IsRecordingRunning() const override { return false; }
+    void StartStopRecordingTimer() override { }
+};
 
 // Groups digits the way stored numbers look: 02-123-4567, 010-1234-5678;
 // fewer than 7 digits as typed.

@@ -13,19 +13,6 @@
 namespace
 {
 
-template <class Pred> bool waitFor(Pred pred, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 struct FakeAdapter : IDeviceAdapter {
     bool up = true, ringing = false, talking = false, ownDial = false, dialOk = true;
     QStringList dialled;
@@ -54,20 +41,6 @@ struct FakeServer : IServerDialer {
         asked << key + QLatin1Char('/') + n;
         return true;
     }
-};
-
-struct QuietBoxUi : IBoxUi {
-    QStringList shown;
-    void ShowDialPadState(const QString &t) override { shown << t; }
-    void ShowRingForm() override { }
-    void CloseRingForm() override { }
-    void ReportHandsetState(int) override { }
-    void ShowPhoneStatus(const QString &) override { }
-    void ShowStateLabel(const QString &) override { }
-    void ShowMessage(const QString &t, const QString &) override { shown << t; }
-    bool Ask(const QString &, const QString &) override { return false; }
-    bool IsRecordingRunning() const override { return false; }
-    void StartStopRecordingTimer() override { }
 };
 
 class OutgoingTest : public TelephonyDbTest

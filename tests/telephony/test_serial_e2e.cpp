@@ -11,35 +11,6 @@
 namespace
 {
 
-template <class Pred> bool waitFor(Pred pred, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-struct QuietUi : IBoxUi {
-    QStringList shown;
-    int ringFormsClosed = 0;
-    QList<int> handset;
-    void ShowDialPadState(const QString &t) override { shown << t; }
-    void ShowRingForm() override { }
-    void CloseRingForm() override { ++ringFormsClosed; }
-    void ReportHandsetState(int code) override { handset << code; }
-    void ShowPhoneStatus(const QString &t) override { shown << t; }
-    void ShowStateLabel(const QString &t) override { shown << t; }
-    void ShowMessage(const QString &t, const QString &) override { shown << t; }
-    bool Ask(const QString &, const QString &) override { return false; }
-    bool IsRecordingRunning() const override { return false; }
-    void StartStopRecordingTimer() override { }
-};
-
 class SerialBoxTest : public TelephonyDbTest
 {
 protected:
@@ -64,7 +35,7 @@ protected:
     TCidBoxSim sim;
     FakeWindows windows;
     FakeDisplay display;
-    QuietUi ui;
+    QuietBoxUi ui;
     QSerialPort in, out;
     QStringList trace;
 };

@@ -20,32 +20,6 @@
 namespace
 {
 
-template <class Pred> bool waitFor(Pred pred, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-struct QuietBoxUi : IBoxUi {
-    void ShowDialPadState(const QString &) override { }
-    void ShowRingForm() override { }
-    void CloseRingForm() override { }
-    void ReportHandsetState(int) override { }
-    void ShowPhoneStatus(const QString &) override { }
-    void ShowStateLabel(const QString &) override { }
-    void ShowMessage(const QString &, const QString &) override { }
-    bool Ask(const QString &, const QString &) override { return false; }
-    bool IsRecordingRunning() const override { return false; }
-    void StartStopRecordingTimer() override { }
-};
-
 const QString kOid = QStringLiteral("240101:000000:000042");
 
 class CallerWindowsTest : public TelephonyDbTest

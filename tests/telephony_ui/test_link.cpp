@@ -23,19 +23,6 @@
 namespace
 {
 
-template <class Pred> bool waitFor(Pred pred, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 struct FakePlayer : IRingPlayer {
     QStringList played;
     bool hasOutput() const override { return true; }

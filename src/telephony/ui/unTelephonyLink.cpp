@@ -12,6 +12,7 @@
 #include "unRingPlayer.h"
 #include "unSubfunction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -601,10 +602,15 @@ void TTelephonyLink::bindPanel()
         }
     });
     connect(p->sbHangup, &QPushButton::clicked, this, [this] {
-        TfrmCtiPhonebook book(PhonebookEnvFor(m_dm, [this](const QStringList &numbers, int selected,
-                                                          const QString &name) {
+        TPhonebookEnv env = PhonebookEnvFor(m_dm, [this](const QStringList &numbers, int selected, const QString &name) {
             ShowDialPad(numbers, selected, std::nullopt, name, {});
-        }), m_mainWindow);
+        });
+        if (m_openSms) {
+            env.sms = [this](const QString &name, const QString &mobile) {
+                m_openSms(name, mobile, QApplication::activeModalWidget());
+            };
+        }
+        TfrmCtiPhonebook book(env, m_mainWindow);
         runDialog(book);
     });
     connect(p->sbEarpiece, &QPushButton::clicked, this, [this] {

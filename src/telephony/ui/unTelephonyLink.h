@@ -88,6 +88,10 @@ public:
         m_askMessage = std::move(ask);
     }
     void setSettingsDialog(std::function<void()> dialog) { m_settingsDialog = std::move(dialog); }
+    // The message window on one recipient (the messaging library sets it; null
+    // greys the phone book's SMS button).
+    using SmsOpener = std::function<void(const QString &name, const QString &mobile, QWidget *owner)>;
+    void setSmsOpener(SmsOpener open) { m_openSms = std::move(open); }
 
     bool isRunning() const { return m_box && m_box->DeviceReady(); }
     const QString &lastError() const { return m_lastError; }
@@ -171,6 +175,7 @@ private:
     std::function<void(const QString &)> m_showMessage;
     std::function<bool(const QString &)> m_askMessage;
     std::function<void()> m_settingsDialog;
+    SmsOpener m_openSms;
 };
 
 inline constexpr char16_t kDeviceLostText[]

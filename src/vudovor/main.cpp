@@ -9,7 +9,9 @@
 #include "unEditdataOpen.h"
 #include "unGridLook.h"
 #include "unIniFile.h"
+#include "unListSettings.h"
 #include "unListdata.h"
+#include "unLogin.h"
 #include "unPrintServiceImpl.h"
 #include "unSmsAutoResult.h"
 #include "unSmsMain.h"
@@ -140,6 +142,28 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
             LoadCtiInfo(cti, dm.context());
             env.carry = &dm.NewCustomerCarry;
             env.photoFolder = dm.DbPathInfo.photo_path;
+            env.docFolder = dm.DbPathInfo.doc_path;
+            env.localDatabase = dm.DbPathInfo.clientserver_mode == 0;
+            env.recordingFolder = cti.rec_path;
+            env.recordingPath = [folder = cti.rec_path](const QString &name) {
+                return RecordingFilePath(folder, name);
+            };
+            TListLayout layout;
+            LoadListLayout(layout, dm.context(), 0);
+            env.memoSortIndex = dm.UserInfo.listmemo_sort_index;
+            env.memoSortDesc = layout.memo_sort_desc == 1;
+            env.ctiSortDesc = layout.cti_sort_desc == 1;
+            env.saveSortChoices = [&dm](int memoSortIndex, bool memoDesc, bool ctiDesc) {
+                TListLayout stored;
+                LoadListLayout(stored, dm.context(), 0);
+                stored.memo_sort_desc = memoDesc ? 1 : 0;
+                stored.cti_sort_desc = ctiDesc ? 1 : 0;
+                SaveListLayout(stored, dm.context());
+                if (dm.UserInfo.listmemo_sort_index != memoSortIndex) {
+                    dm.UserInfo.listmemo_sort_index = memoSortIndex;
+                    SaveUserInfo(dm.UserInfo, dm.SessionUser, dm.context());
+                }
+            };
             env.systemFolder = dm.context().programPath(QStringLiteral("System"));
             env.topShow = cti.top_show == 1;
             env.mainWindow = MainWindow();

@@ -44,10 +44,10 @@ protected:
         }
         m_db->addCustomer(
             kOid, QStringLiteral("박똠"), { { "OFFICE", "햏상사" }, { "HPHONE", "010-1111-2222" } });
-        m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, TELNO) VALUES (?, ?, ?)"),
-            { "call-1", kOid, "01011112222" });
-        m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, TELNO) VALUES (?, ?, ?)"),
-            { "call-2", kOid, "01011112222" });
+        m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, TELNO, CSTIME) VALUES (?, ?, ?, ?)"),
+            { "call-1", kOid, "01011112222", "2024-01-01 10:00:00" });
+        m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, TELNO, CSTIME) VALUES (?, ?, ?, ?)"),
+            { "call-2", kOid, "01011112222", "2024-01-01 09:00:00" });
         m_service = std::make_unique<TCustomerEditorService>(
             [this] { return env(); }, [this] { return m_listRows; });
         m_service->showError = [this](const QString &text) { m_errors << text; };
@@ -103,13 +103,13 @@ TEST_P(EditdataDb, OpenCustomerCases)
     for (const Case &c : cases) {
         std::optional<TEditPage> shown;
         QString name;
-        int selectedCall = -1;
+        QString currentCall;
         m_service->run = [&](TfrmEditdata &form) {
             shown = form.currentPage();
             name = text(form, "NAME");
-            if (QTableView *grid = form.pageGrid(TEditPage::Cti);
-                grid && grid->selectionModel()->hasSelection()) {
-                selectedCall = grid->selectionModel()->selectedRows().value(0).row();
+            db::RowSet &calls = form.callTab().rows();
+            if (form.currentPage() == TEditPage::Cti && calls.currentRow() >= 0 && !calls.isEmpty()) {
+                currentCall = calls.key(calls.currentRow()).trimmed();
             }
         };
         EXPECT_EQ(m_service->OpenCustomer(c.oid, c.call, c.mode), c.result) << c.oid.toStdString() << c.mode;
@@ -117,7 +117,9 @@ TEST_P(EditdataDb, OpenCustomerCases)
             ASSERT_TRUE(shown.has_value());
             EXPECT_EQ(*shown, c.page) << c.mode;
             EXPECT_EQ(name, QStringLiteral("박똠"));
-            EXPECT_EQ(selectedCall >= 0, !c.call.isEmpty());
+            if (!c.call.isEmpty()) {
+                EXPECT_EQ(currentCall, c.call);
+            }
         } else {
             EXPECT_FALSE(shown.has_value());
         }

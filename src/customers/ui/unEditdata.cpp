@@ -30,16 +30,15 @@ struct TPageInfo {
     TEditPage page;
     const char16_t *caption;
     const char *name;
-    const char *table; // rows of the customer shown read-only on that page
 };
 
 const TPageInfo kPages[] = {
-    { TEditPage::Data, u"고객정보 ", "tsData", nullptr },
-    { TEditPage::Family, u"가족사항", "tsFamily", "FAMILY" },
-    { TEditPage::Memo, u"간편메모", "tsMemo", "ADDRMEMO" },
-    { TEditPage::Cash, u"수입/지출", "tsCash", "CASH" },
-    { TEditPage::Cti, u"A/S.통화 상담", "tsCti", "CTI" },
-    { TEditPage::Pic, u"사진/문서", "tsPic", "PIC" },
+    { TEditPage::Data, u"고객정보 ", "tsData" },
+    { TEditPage::Family, u"가족사항", "tsFamily" },
+    { TEditPage::Memo, u"간편메모", "tsMemo" },
+    { TEditPage::Cash, u"수입/지출", "tsCash" },
+    { TEditPage::Cti, u"A/S.통화 상담", "tsCti" },
+    { TEditPage::Pic, u"사진/문서", "tsPic" },
 };
 
 const QString kCaption = QStringLiteral("자료 편집");
@@ -66,6 +65,12 @@ TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidge
         }
     };
     m_binder = std::make_unique<db::RowSetBinder>(&m_session->rows());
+    const int telAutoform = m_env.settings.telAutoform;
+    m_family = std::make_unique<TFamilyTab>(m_env.ctx, telAutoform, m_env.settings.hiddenShow);
+    m_memo = std::make_unique<TMemoTab>(m_env.ctx);
+    m_cash = std::make_unique<TCashTab>(m_env.ctx);
+    m_calls = std::make_unique<TCallTab>(m_env.ctx, telAutoform, m_env.recordingFolder, m_env.recordingPath);
+    m_pics = std::make_unique<TPicTab>(m_env.ctx, m_env.photoFolder, m_env.docFolder);
 
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
@@ -91,6 +96,10 @@ TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidge
             page = scroll;
         } else {
             page = buildGridPage(info.page);
+            auto *scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(page);
+            page = scroll;
         }
         page->setObjectName(QLatin1String(info.name));
         m_pages[info.page] = page;
@@ -139,17 +148,20 @@ TfrmEditdata::~TfrmEditdata()
 
 QWidget *TfrmEditdata::buildGridPage(TEditPage page)
 {
-    auto *w = new QWidget;
-    auto *layout = new QVBoxLayout(w);
-    auto *grid = new QTableView;
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    layout->addWidget(grid);
-    m_grids[page] = grid;
-    m_models[page] = std::make_unique<db::CursorTableModel>();
-    grid->setModel(m_models[page].get());
-    return w;
+    switch (page) {
+    case TEditPage::Family:
+        return buildFamilyPage();
+    case TEditPage::Memo:
+        return buildMemoPage();
+    case TEditPage::Cash:
+        return buildCashPage();
+    case TEditPage::Cti:
+        return buildCallPage();
+    case TEditPage::Pic:
+    case TEditPage::Data:
+        break;
+    }
+    return buildPicPage();
 }
 
 void TfrmEditdata::buildCommands()
@@ -285,38 +297,58 @@ bool TfrmEditdata::isPageVisible(TEditPage page) const
 
 void TfrmEditdata::onPageChanging(int newIndex)
 {
-    // Leaving the customer page stores what was typed; the change itself is
-    // always allowed, a refused post is shown.
-    if (pcEdit->widget(m_lastPage) == m_pages[TEditPage::Data] && !m_session->LeaveDataPage()) {
+    QWidget *left = pcEdit->widget(m_lastPage);
+    auto back = [this, left] {
+        m_switching = true;
+        pcEdit->setCurrentWidget(left);
+        m_switching = false;
+    };
+    // Leaving the customer page stores what was typed; a refused post keeps
+    // the user on it.
+    if (left == m_pages[TEditPage::Data] && !m_session->LeaveDataPage()) {
         say(m_session->lastError());
+        back();
+        return;
+    }
+    // A pending row of the tab left is stored, not dropped.
+    for (const auto &[page, w] : m_pages) {
+        db::RowSet *rows = w == left ? tabRows(page) : nullptr;
+        if (rows && rows->isEditing() && !rows->post()) {
+            say(rows->lastFailure());
+            back();
+            return;
+        }
+        if (rows) {
+            tabOf(page)->Close();
+        }
     }
     m_lastPage = newIndex;
     pcEditChange();
 }
 
-void TfrmEditdata::loadGridPage(TEditPage page)
+TCustomerTab *TfrmEditdata::tabOf(TEditPage page) const
 {
-    const auto info = std::find_if(
-        std::begin(kPages), std::end(kPages), [page](const TPageInfo &p) { return p.page == page; });
-    db::CursorTableModel &model = *m_models[page];
-    const QString oid = m_session->rows().fieldText(QStringLiteral("OID")).trimmed();
-    try {
-        model.setQuery(m_env.ctx.db,
-            QStringLiteral("SELECT * FROM %1 WHERE ADDROID = ?").arg(QLatin1String(info->table)), { oid });
-    } catch (const db::Error &e) {
-        model.clear();
-        say(e.message());
-        return;
+    switch (page) {
+    case TEditPage::Family:
+        return m_family.get();
+    case TEditPage::Memo:
+        return m_memo.get();
+    case TEditPage::Cash:
+        return m_cash.get();
+    case TEditPage::Cti:
+        return m_calls.get();
+    case TEditPage::Pic:
+        return m_pics.get();
+    case TEditPage::Data:
+        break;
     }
-    if (page == TEditPage::Cti && !m_locateCallOid.isEmpty()) {
-        for (int r = 0; r < model.rowCount(); ++r) {
-            if (model.text(r, QStringLiteral("OID")).trimmed() == m_locateCallOid.trimmed()) {
-                m_grids[page]->selectRow(r);
-                break;
-            }
-        }
-        m_locateCallOid.clear();
-    }
+    return nullptr;
+}
+
+db::RowSet *TfrmEditdata::tabRows(TEditPage page) const
+{
+    TCustomerTab *tab = tabOf(page);
+    return tab ? &tab->rows() : nullptr;
 }
 
 void TfrmEditdata::pcEditChange()
@@ -352,7 +384,16 @@ void TfrmEditdata::ShowCustomerHeader()
 
 bool TfrmEditdata::SaveAll()
 {
-    return m_session->Save();
+    if (!m_session->Save()) {
+        return false;
+    }
+    // Then the pending row of the tab shown.
+    db::RowSet *rows = tabRows(currentPage());
+    if (rows && rows->isEditing() && !rows->post()) {
+        say(rows->lastFailure());
+        return false;
+    }
+    return true;
 }
 
 void TfrmEditdata::CancelAll()
@@ -406,8 +447,10 @@ void TfrmEditdata::reject()
 void TfrmEditdata::closeEvent(QCloseEvent *event)
 {
     CancelAll();
-    for (auto &[page, model] : m_models) {
-        model->clear();
+    for (TCustomerTab *tab : { static_cast<TCustomerTab *>(m_family.get()), static_cast<TCustomerTab *>(m_memo.get()),
+             static_cast<TCustomerTab *>(m_cash.get()), static_cast<TCustomerTab *>(m_calls.get()),
+             static_cast<TCustomerTab *>(m_pics.get()) }) {
+        tab->Close();
     }
     QDialog::closeEvent(event);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The customer record form "자료 편집": the customer page bound to the row of
 // a TCustomerEditSession (the list's current row or the editor's own), the
-// family, memo, cash, calls and photo pages (shown read-only here), the
-// caption header, the record buttons by state, save / cancel / close and the
-// user's rights. At most one exists: it sets Dm->EditForm while it lives.
+// family, memo, cash, calls and photo pages (each an editor over its own row
+// set of unCustomerTabs.h), the caption header, the record buttons by state,
+// save / cancel / close and the user's rights. At most one exists: it sets
+// Dm->EditForm while it lives.
 
 #include "dbCursorTableModel.h"
 #include "unCustomerEditor.h"
+#include "unCustomerTabs.h"
 #include "unPrintService.h"
 
 #include <QDialog>
@@ -44,6 +46,17 @@ struct TEditdataEnv {
     int formEditPosition = 2; // form_edit_position
     QString photoFolder; // photo_path of TDbPathInfo
     QString systemFolder; // the program's System folder
+    QString docFolder; // doc_path of TDbPathInfo
+    QString recordingFolder; // rec_path of TCtiInfo
+    // The full path of a recording stored as RECFILE (the telephony link's rule).
+    std::function<QString(const QString &name)> recordingPath;
+    bool localDatabase = true; // clientserver_mode 0: deletes take their recordings along
+    bool isAdmin = false;
+    int memoSortIndex = 1; // listmemo_sort_index
+    bool memoSortDesc = true; // memo_sort_desc
+    bool ctiSortDesc = true; // cti_sort_desc
+    // Stores the sort choices in address.ini at once (shared with the memo list).
+    std::function<void(int memoSortIndex, bool memoSortDesc, bool ctiSortDesc)> saveSortChoices;
     // The user's title of an ADDR field ("" when none).
     std::function<QString(const QString &field)> fieldTitle;
     TCustomerRowRules::CallLinker linkCalls;
@@ -67,6 +80,7 @@ public:
     TEditPage currentPage() const;
     bool isPageVisible(TEditPage page) const;
     void setLocateCallOid(const QString &oid) { m_locateCallOid = oid; }
+    void setLocateMemoOid(const QString &oid) { m_locateMemoOid = oid; }
 
     // Caption, groups label and photo of the current row.
     void ShowCustomerHeader();
@@ -100,6 +114,15 @@ public:
     // Messages go to a box unless replaced (tests).
     std::function<void(const QString &)> showMessage;
     QTableView *pageGrid(TEditPage page) const;
+    TFamilyTab &familyTab() { return *m_family; }
+    TMemoTab &memoTab() { return *m_memo; }
+    TCashTab &cashTab() { return *m_cash; }
+    TCallTab &callTab() { return *m_calls; }
+    TPicTab &picTab() { return *m_pics; }
+    // A control of a tab by its object name.
+    template <class T> T *tabControl(const QString &name) const { return findChild<T *>(name); }
+    // Questions go to a box unless replaced (tests).
+    std::function<bool(const QString &)> confirm;
 
 protected:
     void reject() override;
@@ -124,6 +147,27 @@ private:
     void pickDate(const QString &column, bool withTime);
     void fillConcern2();
     void loadGridPage(TEditPage page);
+    QWidget *buildFamilyPage();
+    QWidget *buildMemoPage();
+    QWidget *buildCashPage();
+    QWidget *buildCallPage();
+    QWidget *buildPicPage();
+    QTableView *addTabGrid(TEditPage page, db::RowSet &rows, const QStringList &columns, const QStringList &titles);
+    db::RowSetBinder &tabBinder(TEditPage page, db::RowSet &rows);
+    void tabButtons(TEditPage page);
+    bool postCustomerFirst();
+    TTabCustomer tabCustomer() const;
+    void loadMemos();
+    void loadCash();
+    void loadCalls();
+    void showCashSums();
+    void showPicturePreview();
+    void openAttachment();
+    void deleteCalls();
+    void editCash(bool append, bool expense);
+    bool ask(const QString &text);
+    TCustomerTab *tabOf(TEditPage page) const;
+    db::RowSet *tabRows(TEditPage page) const;
     void onPageChanging(int newIndex);
     void say(const QString &text);
     void placeForm();
@@ -137,7 +181,17 @@ private:
     QTabWidget *pcEdit = nullptr;
     std::map<TEditPage, QWidget *> m_pages;
     std::map<TEditPage, QTableView *> m_grids;
-    std::map<TEditPage, std::unique_ptr<db::CursorTableModel>> m_models;
+    std::unique_ptr<TFamilyTab> m_family;
+    std::unique_ptr<TMemoTab> m_memo;
+    std::unique_ptr<TCashTab> m_cash;
+    std::unique_ptr<TCallTab> m_calls;
+    std::unique_ptr<TPicTab> m_pics;
+    std::map<TEditPage, std::unique_ptr<db::RowSetBinder>> m_tabBinders;
+    std::map<TEditPage, std::function<void()>> m_tabStates;
+    QString m_locateMemoOid;
+    QString m_memoOrder;
+    QString m_lastAttachFolder;
+    std::map<QObject *, std::function<void()>> m_clickActions; // clickable captions
     std::map<QString, QWidget *> m_fields;
     std::map<QString, QLabel *> m_captions;
     std::map<QString, QWidget *> m_pickers;

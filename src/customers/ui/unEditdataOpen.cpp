@@ -26,6 +26,7 @@ TEditdataEnv EditdataEnvFrom(const TDbContext &ctx, const TUserInfo &info, const
     env.settings.hiddenShow = user.hiddenShow;
     env.formEditPosition = info.form_edit_position;
     env.mayChangeManager = CanChangeManager(user);
+    env.isAdmin = user.isAdmin;
     env.memoPadRight = user.shareIsOne(spMemoList);
     const TFieldTitles titles = info.FieldTitles;
     env.fieldTitle = [titles](const QString &field) { return FieldTitle(titles, field); };

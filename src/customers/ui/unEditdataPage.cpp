@@ -429,5 +429,11 @@ bool TfrmEditdata::eventFilter(QObject *watched, QEvent *event)
         labJuminnoClick();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto it = m_clickActions.find(watched); it != m_clickActions.end()) {
+            it->second();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }

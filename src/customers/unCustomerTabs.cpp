@@ -91,9 +91,24 @@ QString TCustomerTab::newKey()
     try {
         return NewOid(m_ctx.db, now());
     } catch (const db::Error &e) {
-        qCWarning(lcCustomerTabs) << "key generator not read:" << e.message();
-        return FormatOid(now(), ++m_counter);
+        // The connection is down: the key is taken when the row is posted.
+        qCInfo(lcCustomerTabs) << "key generator unavailable:" << e.message();
+        return {};
     }
+}
+
+void TCustomerTab::keyAtPost()
+{
+    // Every tab's post takes a missing key from the generator first.
+    db::RowSetHooks &h = m_rows->hooks();
+    auto own = std::move(h.beforePost);
+    h.beforePost = [this, own = std::move(own)](db::RowSet &rows) {
+        if (own && !own(rows)) {
+            return false;
+        }
+        TakeKeyAtPost(rows, m_ctx.db, now());
+        return true;
+    };
 }
 
 bool TCustomerTab::RemoveCurrent()
@@ -132,6 +147,7 @@ TFamilyTab::TFamilyTab(TDbContext ctx, int telAutoform, bool hiddenShow)
         }
         return true;
     };
+    keyAtPost();
 }
 
 const QStringList &TFamilyTab::Relations()
@@ -273,6 +289,7 @@ TMemoTab::TMemoTab(TDbContext ctx)
         MemoBeforePost(rows, now());
         return true;
     };
+    keyAtPost();
 }
 
 void TMemoTab::Load(const TMemoFilter &filter, const QString &order, bool desc, const QString &locateOid)
@@ -372,6 +389,7 @@ TCashTab::TCashTab(TDbContext ctx)
     // The sums follow only what was written, and only the entries the filter finds.
     h.afterPost = [this](db::RowSet &) { SumCash(); };
     h.afterDelete = [this](db::RowSet &) { SumCash(); };
+    keyAtPost();
 }
 
 void TCashTab::Load(const TCashFilter &filter)
@@ -476,6 +494,7 @@ TCallTab::TCallTab(TDbContext ctx, int telAutoform, QString recordingFolder,
         return true;
     };
     h.fieldChanged = [this](db::RowSet &, const QString &field) { onFieldChanged(field); };
+    keyAtPost();
 }
 
 void TCallTab::onFieldChanged(const QString &field)
@@ -747,6 +766,7 @@ TPicTab::TPicTab(TDbContext ctx, QString photoFolder, QString docFolder)
         rows.setField(S("SOSOCK"), m_customer.sosock);
         rows.setField(S("TITLE"), QStringLiteral("사진 %1").arg(rows.rowCount()));
     };
+    keyAtPost();
 }
 
 void TPicTab::Load()
@@ -913,4 +933,100 @@ bool TPicTab::RemoveAttachment(bool withFile)
         m_error = e.userMessage();
     }
     return deleted > 0;
+}
+
+// ---- the memo list -----------------------------------------------------------------------
+
+SqlCondition MemoListCondition(const TMemoListSearch &s)
+{
+    SqlCondition where { S("WDATE BETWEEN ? AND ?"),
+        { s.from.toString(QStringLiteral("yyyy-MM-dd")), s.to.toString(QStringLiteral("yyyy-MM-dd")) } };
+    auto equal = [&where](const char *column, const QString &value) {
+        if (!value.trimmed().isEmpty()) {
+            where &= SqlCondition { QLatin1String(column) + S(" = ?"), { value.trimmed() } };
+        }
+    };
+    equal("NEXTDATE", s.nextDate);
+    equal("MMGUBUN", s.kind);
+    equal("MMSTATE", s.state);
+    if (!s.text.trimmed().isEmpty()) {
+        const QString like = QLatin1Char('%') + s.text.trimmed() + QLatin1Char('%');
+        where &= SqlCondition { S("TITLE LIKE ? OR DOC LIKE ?"), { like, like } };
+    }
+    equal("ADDROID", s.customerOid);
+    return where;
+}
+
+TMemoList::TMemoList(TDbContext ctx)
+    : TCustomerTab(std::move(ctx), S("ADDRMEMO"))
+{
+    db::RowSetHooks &h = m_rows->hooks();
+    // Notes made here carry the writer's id and team like those of the memo
+    // tab, so a team-limited user finds his own notes again.
+    h.newRecord = [this](db::RowSet &rows) { MemoNewRow(rows, newKey(), m_ctx.user, now(), QString(), QString()); };
+    h.beforePost = [this](db::RowSet &rows) {
+        MemoBeforePost(rows, now());
+        return true;
+    };
+    m_customer.present = true;
+    keyAtPost();
+}
+
+void TMemoList::Search(const TMemoListSearch &search, const QString &order, bool desc)
+{
+    const SqlCondition where = AccessFilter(m_ctx.user, S("ADDRMEMO"), MemoListCondition(search));
+    if (!open(S("SELECT * FROM ADDRMEMO") + where.whereClause() + order, where.params)) {
+        return;
+    }
+    if (desc) {
+        m_rows->setCurrentRow(0);
+    } else {
+        goLast();
+    }
+}
+
+bool TMemoList::Append(bool insertHere)
+{
+    if (m_rows->state() == db::RowSet::State::Inactive) {
+        return false;
+    }
+    return insertHere ? m_rows->insert() : m_rows->append();
+}
+
+bool TMemoList::LinkCustomer(const QString &oid, const QString &name)
+{
+    if (m_rows->state() != db::RowSet::State::Insert) {
+        return false;
+    }
+    m_rows->setField(S("ADDROID"), oid);
+    m_rows->setField(S("NAME"), name);
+    return true;
+}
+
+TMemoCustomer TMemoList::CurrentCustomer()
+{
+    TMemoCustomer c;
+    if (m_rows->isEmpty() || m_rows->currentRow() < 0) {
+        return c;
+    }
+    c.oid = Trimmed(*m_rows, "ADDROID");
+    if (c.oid.size() < 20) {
+        return c;
+    }
+    try {
+        db::Cursor cur = m_ctx.db.select(
+            S("SELECT NAME, HPHONE, TEL1, TEL2, TEL3, OFFICE FROM ADDR WHERE OID = ?"), { c.oid });
+        if (cur.next()) {
+            c.found = true;
+            c.name = cur.row().text(0).trimmed();
+            c.hphone = cur.row().text(1).trimmed();
+            c.tel1 = cur.row().text(2).trimmed();
+            c.tel2 = cur.row().text(3).trimmed();
+            c.tel3 = cur.row().text(4).trimmed();
+            c.office = cur.row().text(5).trimmed();
+        }
+    } catch (const db::Error &e) {
+        m_error = e.userMessage();
+    }
+    return c;
 }

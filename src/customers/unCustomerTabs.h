@@ -50,7 +50,9 @@ protected:
     // Runs the tab's select; a failure empties the tab and sets lastError.
     bool open(const QString &sql, const QVariantList &params);
     void goLast();
+    // A key from the generator; empty while the connection is down (the post takes one).
     QString newKey();
+    void keyAtPost();
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     QString today() const { return now().date().toString(QStringLiteral("yyyy-MM-dd")); }
     QString timeNow() const { return now().time().toString(QStringLiteral("hh:mm:ss")); }
@@ -60,7 +62,6 @@ protected:
     TTabCustomer m_customer;
     std::function<QDateTime()> m_clock;
     QString m_error;
-    int m_counter = 0; // the key's counter when the generator cannot be read
 };
 
 // ---- family ------------------------------------------------------------------
@@ -250,3 +251,35 @@ private:
 // A name for `fileName` in `folder` that no file has yet: the name itself, or
 // the stem followed by "_1", "_2" ... before the extension.
 QString UniqueFileName(const QString &folder, const QString &fileName);
+
+// ---- the memo list over every customer's notes ---------------------------------------
+
+struct TMemoListSearch {
+    QDate from, to; // registration period, ends included
+    QString nextDate, kind, state, text, customerOid;
+};
+
+// The search's condition (without the access filter).
+SqlCondition MemoListCondition(const TMemoListSearch &search);
+
+// The customer shown beside the current note.
+struct TMemoCustomer {
+    bool found = false;
+    QString oid, name, hphone, tel1, tel2, tel3, office;
+};
+
+class TMemoList : public TCustomerTab
+{
+public:
+    explicit TMemoList(TDbContext ctx);
+
+    // The notes the user may see under the search, on the first row when
+    // desc, else on the last.
+    void Search(const TMemoListSearch &search, const QString &order, bool desc);
+    // A new note without a customer, at the current position or at the end.
+    bool Append(bool insertHere);
+    // Links the note being inserted to a picked customer.
+    bool LinkCustomer(const QString &oid, const QString &name);
+    // The customer of the current note (none for a key shorter than 20 characters).
+    TMemoCustomer CurrentCustomer();
+};

@@ -4,6 +4,7 @@
 #include "unCallLog.h"
 #include "unCallLogEnv.h"
 #include "unConcerns.h"
+#include "unCtiLogDialogs.h"
 #include "unCustomerEditorLink.h"
 #include "unDm.h"
 #include "unEditdataOpen.h"
@@ -143,7 +144,18 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
             env.carry = &dm.NewCustomerCarry;
             env.photoFolder = dm.DbPathInfo.photo_path;
             env.docFolder = dm.DbPathInfo.doc_path;
+            {
+                // The postal service's address and the key issued to the installation.
+                const TIniFile ini(UserInfoIniPath(dm.context()));
+                env.postal.host = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_host"),
+                    env.postal.host);
+                env.postal.serviceKey
+                    = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_key"));
+            }
             env.localDatabase = dm.DbPathInfo.clientserver_mode == 0;
+            env.chooseDeleteScope = [&dm](QWidget *owner) {
+                return TfrmCtilogdelete_mode::Choose(owner, dm.SessionUser.isAdmin, dm.DbPathInfo.clientserver_mode);
+            };
             env.recordingFolder = cti.rec_path;
             env.recordingPath = [folder = cti.rec_path](const QString &name) {
                 return RecordingFilePath(folder, name);

@@ -629,6 +629,70 @@ TEST(Attachments, PhotoStemsRunnableFilesAndLinks)
     EXPECT_FALSE(IsWebLink(QStringLiteral("javascript:alert(1)")));
 }
 
+TEST_P(CustomerTabsDb, TheMemoListFindsWhatTheUserMaySeeAndKeepsTheTeamOfItsNotes)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    const char *rows[][6] = {
+        // OID, ADDROID, WDATE, SOSOCK, TITLE, NEXTDATE
+        { "n1", "240101:101010:000001", "2024-03-01", "영업", "견적", "2024-03-10" },
+        { "n2", "240101:101010:000002", "2024-03-02", "관리", "견적 재요청", "" },
+        { "n3", "", "2024-03-03", "영업", "메모", "" },
+        { "n4", "240101:101010:000001", "2023-12-31", "영업", "지난해", "" },
+    };
+    for (const auto &r : rows) {
+        m_db->db().execute(QStringLiteral("INSERT INTO ADDRMEMO (OID, ADDROID, WDATE, WTIME, SOSOCK, TITLE, NEXTDATE) "
+                                          "VALUES (?, ?, ?, '10:00:00', ?, ?, ?)"),
+            { r[0], r[1], r[2], QString::fromUtf8(r[3]), QString::fromUtf8(r[4]), r[5] });
+    }
+    TOwnerScope team = user();
+    team.accessMode = amTeam;
+    struct Case {
+        const char *label;
+        TOwnerScope who;
+        TMemoListSearch search;
+        QStringList keys;
+    };
+    const TMemoListSearch year { QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {}, {}, {}, {} };
+    TMemoListSearch text = year;
+    text.text = QStringLiteral("견적");
+    TMemoListSearch picked = year;
+    picked.customerOid = kOther;
+    TMemoListSearch next = year;
+    next.nextDate = QStringLiteral("2024-03-10");
+    const Case cases[] = {
+        { "everyone", user(), year, { "n1", "n2", "n3" } },
+        { "team", team, year, { "n1", "n3" } },
+        { "text", user(), text, { "n1", "n2" } },
+        { "customer", user(), picked, { "n2" } },
+        { "appointment", user(), next, { "n1" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        TMemoList list(ctx(c.who));
+        list.Search(c.search, MemoListOrder(1, false), false);
+        QStringList keys;
+        for (int r = 0; r < list.rows().rowCount(); ++r) {
+            keys << list.rows().key(r).trimmed();
+        }
+        EXPECT_EQ(keys, c.keys);
+    }
+    // A note made in the list by a team-limited user is found by him again.
+    TMemoList list(ctx(team));
+    list.setClock([] { return kNow; });
+    list.Search(year, MemoListOrder(1, false), false);
+    EXPECT_EQ(list.CurrentCustomer().found, false); // n3 has no customer
+    ASSERT_TRUE(list.Append(false));
+    EXPECT_FALSE(Text(list.rows(), "OID").isEmpty());
+    EXPECT_TRUE(list.LinkCustomer(kOid, QStringLiteral("박똠")));
+    list.rows().setField(QStringLiteral("TITLE"), QStringLiteral("새 메모"));
+    ASSERT_TRUE(list.rows().post()) << list.rows().lastFailure().toStdString();
+    EXPECT_EQ(Text(list.rows(), "SOSOCK"), QStringLiteral("영업"));
+    EXPECT_EQ(Text(list.rows(), "DDID"), QStringLiteral("kim"));
+    EXPECT_EQ(list.CurrentCustomer().name, QStringLiteral("박똠"));
+    list.Search(year, MemoListOrder(1, false), false);
+    EXPECT_EQ(list.rows().rowCount(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, CustomerTabsDb, VUDOVOR_FB_TARGETS);
 INSTANTIATE_TEST_SUITE_P(Targets, CallTabsDb, VUDOVOR_FB_TARGETS);
 INSTANTIATE_TEST_SUITE_P(Targets, PicTabsDb, VUDOVOR_FB_TARGETS);

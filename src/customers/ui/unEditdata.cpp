@@ -3,6 +3,7 @@
 #include "unDuplicateCheck.h"
 
 #include "dbRowSetBinder.h"
+#include "unCodepage.h"
 #include "unDm.h"
 
 #include <QCheckBox>
@@ -424,6 +425,17 @@ void TfrmEditdata::bcmdCloseClick()
 void TfrmEditdata::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter in a short address searches it (20 bytes at home, 18 at the office).
+        for (const auto &[column, limit, office] : { std::tuple { "ADD11", 20, false }, std::tuple { "ADD21", 18, true } }) {
+            auto *edit = qobject_cast<QLineEdit *>(field(QLatin1String(column)));
+            if (edit && focusWidget() == edit && cp949::byteLength(edit->text()) <= limit) {
+                LookupAddress(office, edit->text());
+                auto *detail = qobject_cast<QLineEdit *>(field(office ? QStringLiteral("ADD22") : QStringLiteral("ADD12")));
+                detail->setFocus();
+                detail->end(false);
+                return;
+            }
+        }
         if (field(QStringLiteral("NAMECODE")) && focusWidget() == field(QStringLiteral("NAMECODE"))) {
             field(QStringLiteral("NAME"))->setFocus();
         } else if (!qobject_cast<QPlainTextEdit *>(focusWidget())) {

@@ -9,6 +9,7 @@
 #include "dbCursorTableModel.h"
 #include "unCustomerEditor.h"
 #include "unCustomerTabs.h"
+#include "unPostalLookup.h"
 #include "unPrintService.h"
 
 #include <QDialog>
@@ -47,10 +48,13 @@ struct TEditdataEnv {
     QString photoFolder; // photo_path of TDbPathInfo
     QString systemFolder; // the program's System folder
     QString docFolder; // doc_path of TDbPathInfo
+    TPostalApiSettings postal; // address.ini [POSTAL_API]
     QString recordingFolder; // rec_path of TCtiInfo
     // The full path of a recording stored as RECFILE (the telephony link's rule).
     std::function<QString(const QString &name)> recordingPath;
     bool localDatabase = true; // clientserver_mode 0: deletes take their recordings along
+    // The call log's delete-scope dialog (0 current, 1 marked, 2 all found, -1 cancelled).
+    std::function<int(QWidget *owner)> chooseDeleteScope;
     bool isAdmin = false;
     int memoSortIndex = 1; // listmemo_sort_index
     bool memoSortDesc = true; // memo_sort_desc
@@ -106,6 +110,10 @@ public:
     std::function<int(TfrmViewManinfo &)> askDuplicate;
     // The resident-number dialog (caption or masked text clicked).
     void labJuminnoClick();
+    // The postal lookup for the home (false) or office (true) address; the
+    // chosen code and address go into the row. `lookup` replaces the dialog in tests.
+    void LookupAddress(bool office, const QString &word);
+    std::function<bool(TZipChoice &)> lookup;
 
     // Seen by tests and the screenshot tool.
     QPushButton *button(const QString &name) const;

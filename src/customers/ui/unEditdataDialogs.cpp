@@ -134,47 +134,6 @@ void TfrmCashEdit::reject()
     QDialog::reject();
 }
 
-// ---- delete scope --------------------------------------------------------------------
-
-TfrmCtilogdelete_mode::TfrmCtilogdelete_mode(bool offerAllFound, QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(S("frmCtilogdelete_mode"));
-    setWindowTitle(QStringLiteral("자료 삭제 대상 선택"));
-    auto *v = new QVBoxLayout(this);
-    const char16_t *texts[3] = { u"현재 자료(막대가 올려진 자료) 만 삭제", u"블럭 지정된 모든 자료 삭제",
-        u"현재 화면에 검색된 모든 자료" };
-    for (int i = 0; i < 3; ++i) {
-        m_choices[i] = new QRadioButton(QString::fromUtf16(texts[i]));
-        v->addWidget(m_choices[i]);
-    }
-    m_choices[0]->setChecked(true);
-    m_choices[2]->setVisible(offerAllFound);
-    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    v->addWidget(box);
-    connect(box, &QDialogButtonBox::accepted, this, &TfrmCtilogdelete_mode::choose);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    confirmBulk = [this] {
-        return QMessageBox::question(this, windowTitle(),
-                   QStringLiteral("일괄 삭제를 선택했습니다.\n삭제된 자료는 복구가 불가능 합니다.\n자료를 삭제 하시겠습니까 ? "))
-            == QMessageBox::Yes;
-    };
-}
-
-void TfrmCtilogdelete_mode::choose()
-{
-    m_result = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (m_choices[i]->isChecked() && m_choices[i]->isVisibleTo(this)) {
-            m_result = i;
-        }
-    }
-    if (m_result > 0 && !(confirmBulk && confirmBulk())) {
-        m_result = -1;
-    }
-    accept();
-}
-
 // ---- attaching a document ----------------------------------------------------------------
 
 TfrmOpen_document::TfrmOpen_document(QWidget *parent)

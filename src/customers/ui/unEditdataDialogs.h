@@ -1,7 +1,6 @@
 #pragma once
-// The small dialogs of the record form's tabs: the one-entry cash editor, the
-// delete scope of the calls tab, attaching a document or link, and the
-// confirmation of removing an attachment.
+// The small dialogs of the record form's tabs: the one-entry cash editor,
+// attaching a document or link, and the confirmation of removing an attachment.
 
 #include "dbRowSet.h"
 
@@ -42,23 +41,6 @@ private:
     QLineEdit *m_amount = nullptr;
     QComboBox *m_payMode = nullptr;
     QString m_error;
-};
-
-// "자료 삭제 대상 선택": 0 the current row, 1 the marked rows, 2 every row
-// found, -1 cancelled. The bulk choices ask once more.
-class TfrmCtilogdelete_mode : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TfrmCtilogdelete_mode(bool offerAllFound, QWidget *parent = nullptr);
-    int result() const { return m_result; }
-    // The second question of the bulk choices (tests answer it).
-    std::function<bool()> confirmBulk;
-
-private:
-    void choose();
-    QRadioButton *m_choices[3] {};
-    int m_result = -1;
 };
 
 // "열기": a document or image file, or a URL, with its title and password.

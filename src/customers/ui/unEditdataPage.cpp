@@ -5,6 +5,8 @@
 #include "unDateFunctions.h"
 #include "unFormHelpers.h"
 #include "unGetdate.h"
+#include "unGetzip.h"
+#include "unCodepage.h"
 #include "unSubfunction.h"
 
 #include <QCheckBox>
@@ -121,6 +123,22 @@ QWidget *TfrmEditdata::buildDataPage()
         layout->addWidget(box);
     };
 
+    auto addressRow = [this](const QString &column, const char *button, const QString &text, bool office) {
+        auto *box = new QWidget;
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(addEdit(column, 60), 1);
+        auto *search = new QToolButton;
+        search->setObjectName(QLatin1String(button));
+        search->setText(text);
+        h->addWidget(search);
+        m_pickers[column] = search;
+        connect(search, &QToolButton::clicked, this, [this, office] {
+            LookupAddress(office, QString());
+            m_fields[office ? S("ADD22") : S("ADD12")]->setFocus();
+        });
+        return box;
+    };
     group(QStringLiteral("개인정보"));
     put(S("NAMECODE"), addEdit(S("NAMECODE"), 10), 0);
     put(S("IPIN"), addEdit(S("IPIN"), 20), 1);
@@ -180,7 +198,7 @@ QWidget *TfrmEditdata::buildDataPage()
     put(S("ZIP1"), addEdit(S("ZIP1"), 7), 0);
     put(S("JONCHING"), addCombo(S("JONCHING")), 1);
     ++row;
-    put(S("ADD11"), addEdit(S("ADD11"), 60), 0, 3);
+    put(S("ADD11"), addressRow(S("ADD11"), "sbAddrhome", QStringLiteral(" (집)"), false), 0, 3);
     ++row;
     put(S("ADD12"), addEdit(S("ADD12"), 60), 0, 3);
     ++row;
@@ -207,7 +225,7 @@ QWidget *TfrmEditdata::buildDataPage()
         put(S("PRN_ADR"), prn, 1);
     }
     ++row;
-    put(S("ADD21"), addEdit(S("ADD21"), 60), 0, 3);
+    put(S("ADD21"), addressRow(S("ADD21"), "sbAddrOffice", QStringLiteral(" (회)"), true), 0, 3);
     ++row;
     put(S("ADD22"), addEdit(S("ADD22"), 60), 0, 3);
 
@@ -394,6 +412,40 @@ void TfrmEditdata::marriedChanged()
     if (auto it = m_pickers.find(S("MARRYDAY")); it != m_pickers.end()) {
         it->second->setEnabled(married && writable);
     }
+}
+
+void TfrmEditdata::LookupAddress(bool office, const QString &word)
+{
+    db::RowSet &rows = m_session->rows();
+    if (!m_session->mayWrite()) {
+        return;
+    }
+    TZipChoice choice;
+    choice.searchWord = word;
+    bool picked = false;
+    if (lookup) {
+        picked = lookup(choice);
+    } else {
+        TfrmGetZip dialog(m_env.postal, this);
+        dialog.choice() = choice;
+        dialog.exec();
+        picked = dialog.ok();
+        choice = dialog.choice();
+    }
+    if (!picked) {
+        return; // a cancelled search changes nothing
+    }
+    if (!rows.isEditing() && !(rows.isEmpty() ? rows.append() : rows.edit())) {
+        say(rows.lastFailure());
+        return;
+    }
+    const QString zip = office ? S("ZIP2") : S("ZIP1");
+    const QString address = office ? S("ADD21") : S("ADD11");
+    const QString detail = office ? S("ADD22") : S("ADD12");
+    rows.setField(zip, choice.zipcode);
+    rows.setField(address, choice.address);
+    rows.setField(detail, DetailAfterChoice(rows.fieldText(detail).trimmed(), choice.remainder, 60));
+    m_binder->refresh();
 }
 
 void TfrmEditdata::labJuminnoClick()

@@ -1122,9 +1122,11 @@ void TfrmEditdata::deleteCalls()
     TCallTab::DeleteScope scope = TCallTab::DeleteScope::Current;
     QStringList marked;
     if (m_env.localDatabase) {
-        TfrmCtilogdelete_mode dialog(true, this);
-        dialog.exec();
-        switch (dialog.result()) {
+        // The call log's delete-scope dialog: 0 current, 1 marked, 2 all found, -1 cancelled.
+        const int choice = m_env.chooseDeleteScope
+            ? m_env.chooseDeleteScope(this)
+            : (ask(QStringLiteral("삭제한 자료는 다시 복구 할 수 없습니다.\n선택한 자료를 삭제하시겠습니까 ? ")) ? 0 : -1);
+        switch (choice) {
         case 0:
             break;
         case 1: {

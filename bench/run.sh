@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/start-firebird-server.sh
 bash scripts/build.sh
+bash bench/glabels-setup.sh || echo "glabels not installed: the label benchmark runs without its comparison"
 for b in build/bench/vudovor_bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

@@ -134,9 +134,17 @@ QFont ToQFont(const TItemFont &f)
     return font;
 }
 
-QFontMetricsF Metrics(const TItemFont &f)
+// Metrics of the few fonts a report uses, kept: a label run measures every
+// item of every label.
+const QFontMetricsF &Metrics(const TItemFont &f)
 {
-    return QFontMetricsF(ToQFont(f), &ReferenceDevice());
+    thread_local QHash<QString, QFontMetricsF> cache;
+    const QString key = QStringLiteral("%1|%2|%3").arg(f.family).arg(f.pointSize).arg(f.bold);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        it = cache.insert(key, QFontMetricsF(ToQFont(f), &ReferenceDevice()));
+    }
+    return *it;
 }
 
 // Positions after each whole character (grapheme cluster).
@@ -164,7 +172,7 @@ double LineHeightMm(const TItemFont &font)
 
 QString CutToWidthMm(const QString &text, const TItemFont &font, double width)
 {
-    const QFontMetricsF fm = Metrics(font);
+    const QFontMetricsF &fm = Metrics(font);
     const double limit = width * kRefDotsPerMm + 0.5;
     if (fm.horizontalAdvance(text) <= limit) {
         return text;
@@ -186,7 +194,7 @@ QString CutToWidthMm(const QString &text, const TItemFont &font, double width)
 QStringList WrapToWidthMm(const QString &text, const TItemFont &font, double width)
 {
     QStringList out;
-    const QFontMetricsF fm = Metrics(font);
+    const QFontMetricsF &fm = Metrics(font);
     const double limit = width * kRefDotsPerMm + 0.5;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
         QString para = paragraph;

@@ -383,14 +383,22 @@ void TfrmPrnCfg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+bool EnterMovesFocus(QWidget *form, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return false;
+    }
+    if (QWidget *next = form->focusWidget() ? form->focusWidget()->nextInFocusChain() : nullptr) {
+        next->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
 bool TfrmPrnCfg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return EnterMovesFocus(this, event) || QDialog::eventFilter(watched, event);
 }

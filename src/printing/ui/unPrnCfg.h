@@ -55,4 +55,6 @@ private:
 // The dialog's number conversions: the shortest decimal text of a value;
 // the number at the start of a text (what does not fit ends it; none is 0).
 QString DecimalText(double value);
+// Enter in an entry box moves the focus to the next control (true: taken).
+bool EnterMovesFocus(QWidget *form, QEvent *event);
 double LeadingDecimal(const QString &text);

@@ -102,14 +102,7 @@ void TfrmPrnmode_mylabel::Print()
 
 bool TfrmPrnmode_mylabel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return EnterMovesFocus(this, event) || QDialog::eventFilter(watched, event);
 }
 
 // ---- the chooser ----------------------------------------------------------------------
@@ -250,7 +243,7 @@ void TfrmPrnmode::refreshTitles()
 void TfrmPrnmode::showEvent(QShowEvent *event)
 {
     m_target = 0;
-    if (QAbstractButton *b = rgPrnmode->button(0); b && !isVisible()) {
+    if (QAbstractButton *b = rgPrnmode->button(0)) {
         b->setChecked(true);
     }
     refreshTitles();

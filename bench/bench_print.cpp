@@ -115,7 +115,7 @@ void WriteGlabelsInput(db::Database &dbh, int labels, const QString &folder)
     doc.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QTextStream ds(&doc);
     const auto text = [&](double x, double y, double tw, double th, const char *justify, double pt, bool bold, const char *field) {
-        ds << QStringLiteral("    <Object-text x=\"%1mm\" y=\"%2mm\" w=\"%3mm\" h=\"%4mm\" justify=\"%5\" valign=\"Top\" auto_shrink=\"False\">\n"
+        ds << QStringLiteral("    <Object-text x=\"%1mm\" y=\"%2mm\" w=\"%3mm\" h=\"%4mm\" justify=\"%5\" valign=\"Top\" auto_shrink=\"False\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\">\n"
                              "      <Span font_family=\"NanumGothic\" font_size=\"%6\" font_weight=\"%7\" font_italic=\"False\" color=\"0x000000ff\" line_spacing=\"1\"><Field name=\"%8\"/></Span>\n"
                              "    </Object-text>\n")
                   .arg(x).arg(y).arg(tw).arg(th).arg(QLatin1String(justify)).arg(pt).arg(bold ? "Bold" : "Regular").arg(QLatin1String(field));

@@ -12,6 +12,9 @@
 #include "unRestructure.h"
 #include "unSchema.h"
 #include "unSingleInstance.h"
+#include "unSubfunction.h"
+#include "unUserAdmin.h"
+#include "unItems.h"
 #include "unStartup.h"
 
 #include <QApplication>
@@ -269,6 +272,27 @@ TStartupParts startupParts(TRun &run)
     return p;
 }
 
+void showUserAdmin(TRun &run, QWidget *owner)
+{
+    TUserAdminEnv env;
+    env.ctx = run.dm->dbContext();
+    env.loggedInUserId = run.user().userId;
+    env.maintenance = run.arguments.value(1).toUpper() == QLatin1String("QUILLS");
+    LoadItems(run.dm->fdbAddr, env.teams, 12);
+    const int autoform = run.info().is_tel_autoform;
+    env.formatPhone = [autoform](const QString &text) { return FormatPhone(text, autoform); };
+    env.ownRowSaved = [&run](const QString &newPassword) {
+        const QString password = newPassword.isEmpty() ? run.user().password : newPassword;
+        TSessionUser again;
+        if (CheckLogin(run.login, run.user().userId, password, again)) {
+            run.user() = again;
+            ApplySessionToUserInfo(run.info(), run.user());
+            run.dm->setOwnerScope(run.user().ownerScope());
+        }
+    };
+    ShowUserAdmin(env, owner);
+}
+
 int runMainWindow(TRun &run, TSingleInstance &instance)
 {
     TVudovorServices services(run);
@@ -291,6 +315,7 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
             w->raise();
             w->activateWindow();
         });
+    window->SetCommand(QStringLiteral("nnUser"), [&run, w = window.get()] { showUserAdmin(run, w); });
     QObject::connect(
         run.dm.get(), &TDm::connectionMarkChanged, window.get(), &TfrmAddrmain::setConnectionMark);
     // The connection opened before the window: show its state from the start.

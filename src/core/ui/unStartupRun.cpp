@@ -14,6 +14,8 @@
 #include "unSingleInstance.h"
 #include "unSubfunction.h"
 #include "unUserAdmin.h"
+#include "unConfig.h"
+#include <QScreen>
 #include "unItems.h"
 #include "unStartup.h"
 
@@ -293,6 +295,33 @@ void showUserAdmin(TRun &run, QWidget *owner)
     ShowUserAdmin(env, owner);
 }
 
+void showConfig(TRun &run, QWidget *owner)
+{
+    if (run.info().show_config_pwd == 1) {
+        TLoginDialogContext c = run.dialogContext();
+        if (!ShowLoginDialog(3, c, owner)) {
+            return;
+        }
+    }
+    TListLayout layout;
+    LoadListLayout(layout, run.ctx, owner ? owner->screen()->geometry().width() : 1280);
+    TWebLinkInfo web;
+    LoadWebLinkInfo(web, run.dm->SwBaseInfo.base_path, run.ctx);
+    TConfigEnv env;
+    env.info = &run.info();
+    env.user = &run.user();
+    env.login = &run.login;
+    env.layout = &layout;
+    env.web = &web;
+    env.settings = run.ctx;
+    env.webBasePath = run.dm->SwBaseInfo.base_path;
+    env.clientserverMode = run.dm->DbPathInfo.clientserver_mode;
+    ShowConfig(env, owner);
+    run.dm->setOwnerScope(run.user().ownerScope());
+    TDbContext db = run.dm->dbContext();
+    LoadOfficeFieldTitles(db, run.info().FieldTitles);
+}
+
 int runMainWindow(TRun &run, TSingleInstance &instance)
 {
     TVudovorServices services(run);
@@ -316,6 +345,7 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
             w->activateWindow();
         });
     window->SetCommand(QStringLiteral("nnUser"), [&run, w = window.get()] { showUserAdmin(run, w); });
+    window->SetCommand(QStringLiteral("N33"), [&run, w = window.get()] { showConfig(run, w); });
     QObject::connect(
         run.dm.get(), &TDm::connectionMarkChanged, window.get(), &TfrmAddrmain::setConnectionMark);
     // The connection opened before the window: show its state from the start.

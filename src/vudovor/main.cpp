@@ -12,6 +12,7 @@
 #include "unIniFile.h"
 #include "unListSettings.h"
 #include "unListdata.h"
+#include "unListmemo.h"
 #include "unLogin.h"
 #include "unPrintServiceImpl.h"
 #include "unSmsAutoResult.h"
@@ -187,6 +188,36 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
         },
         std::function<db::RowSet *()>());
     SetCustomerRecordEditor(editor.get());
+    RegisterMemoListForm([&dm, e = editor.get()] {
+        TListmemoEnv env;
+        env.ctx = dm.dbContext();
+        env.isAdmin = dm.SessionUser.isAdmin;
+        TListLayout layout;
+        LoadListLayout(layout, dm.context(), 0);
+        env.sortIndex = dm.UserInfo.listmemo_sort_index;
+        env.sortDesc = layout.memo_sort_desc == 1;
+        env.saveSort = [&dm](int sortIndex, bool desc) {
+            TListLayout stored;
+            LoadListLayout(stored, dm.context(), 0);
+            stored.memo_sort_desc = desc ? 1 : 0;
+            SaveListLayout(stored, dm.context());
+            if (dm.UserInfo.listmemo_sort_index != sortIndex) {
+                dm.UserInfo.listmemo_sort_index = sortIndex;
+                SaveUserInfo(dm.UserInfo, dm.SessionUser, dm.context());
+            }
+        };
+        TSeekStartDates dates;
+        LoadSeekStartDates(dates, dm.context());
+        env.startDate = QDate::fromString(dates.seek_memo_startdate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+        env.saveStartDate = [&dm](const QDate &date) {
+            TSeekStartDates stored;
+            LoadSeekStartDates(stored, dm.context());
+            stored.seek_memo_startdate = date.toString(QStringLiteral("yyyy-MM-dd"));
+            SaveSeekStartDates(stored, dm.context());
+        };
+        env.openCustomerAtMemo = [e](const QString &oid, const QString &memo) { return e->OpenCustomerAtMemo(oid, memo); };
+        return env;
+    });
     RegisterCustomerListForm([&dm, e = editor.get()] {
         TListFormEnv env = ListFormEnvFromDm(dm);
         env.editor = e;

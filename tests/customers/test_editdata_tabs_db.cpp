@@ -3,6 +3,13 @@
 // the tab is left, and the address search writing into the customer row.
 #include "customersupport.h"
 #include "unEditdataOpen.h"
+#include "unGetzip.h"
+#include "unListmemo.h"
+#include "unMemoview.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +146,109 @@ TEST_P(EditdataTabsDb, AMemberAddedByTheTabsButtonsIsStoredAndKeptWhenTheTabIsLe
                   .toInt(),
         1);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(EditdataTabsDb, TheMemoListOpensTheNotesCustomerAndLinksNewNotes)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    m_db->db().execute(QStringLiteral("UPDATE ADDRMEMO SET WDATE = ?, WTIME = '09:00:00'"), { today });
+    m_db->db().execute(QStringLiteral("INSERT INTO ADDRMEMO (OID, ADDROID, TITLE, WDATE, WTIME) VALUES ('m2', '', "
+                                      "'고객 없는 메모', ?, '10:00:00')"),
+        { today });
+    TListmemoEnv env;
+    TOwnerScope user;
+    user.userId = QStringLiteral("kim");
+    user.name = QStringLiteral("김햏");
+    user.team = QStringLiteral("영업");
+    user.writeOk = true;
+    user.deleteOk = true;
+    env.ctx = TDbContext { m_db->db(), user, true };
+    env.sortDesc = true;
+    QStringList opened;
+    env.openCustomerAtMemo = [&](const QString &oid, const QString &memo) {
+        opened << oid + QLatin1Char('/') + memo;
+        return 1;
+    };
+    TfrmListmemo form(env);
+    form.showMessage = [this](const QString &text) { m_messages << text; };
+    form.pickCustomer = [](QString &oid, QString &name) {
+        oid = kOid;
+        name = QStringLiteral("박똠");
+        return true;
+    };
+    ASSERT_EQ(form.list().rows().rowCount(), 2);
+    // Newest first: the note without a customer.
+    form.rdgMemoDblClick();
+    EXPECT_EQ(m_messages, QStringList { QStringLiteral("연결된 고객정보가 없습니다.") });
+    form.list().rows().setCurrentRow(1);
+    form.rdgMemoDblClick();
+    EXPECT_EQ(opened, QStringList { kOid + QStringLiteral("/m1") });
+    EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("labCustomer"))->text().contains(QStringLiteral("박똠")));
+
+    form.findChild<QPushButton *>(QStringLiteral("sbAppend"))->click();
+    auto *link = form.findChild<QToolButton *>(QStringLiteral("sbSeername2db"));
+    EXPECT_FALSE(link->isHidden());
+    link->click();
+    form.list().rows().setField(QStringLiteral("TITLE"), QStringLiteral("연결 메모"));
+    form.findChild<QPushButton *>(QStringLiteral("sbSave"))->click();
+    EXPECT_TRUE(link->isHidden());
+    EXPECT_EQ(m_db->db()
+                  .selectValue(QStringLiteral("SELECT ADDROID FROM ADDRMEMO WHERE TITLE = ?"), { QStringLiteral("연결 메모") })
+                  .toString()
+                  .trimmed(),
+        kOid);
+    if (const QString dir = qEnvironmentVariable("VUDOVOR_SHOT_DIR"); !dir.isEmpty() && GetParam() == FbTarget::Embedded) {
+        form.resize(1000, 700);
+        form.show();
+        form.grab().save(QDir(dir).filePath(QStringLiteral("listmemo.png")));
+    }
+}
+
+TEST_P(EditdataTabsDb, TheMemoViewerLeavesTheRecordFormsChangePendingAndStoresTheListsOwn)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    for (const bool editorOwned : { true, false }) {
+        SCOPED_TRACE(editorOwned ? "record form" : "list");
+        db::RowSet rows;
+        rows.setTable(QStringLiteral("ADDR"));
+        rows.setQuery(m_db->db(), QStringLiteral("SELECT * FROM ADDR WHERE OID = ?"), { kOid });
+        TfrmMemoview viewer(rows, QStringLiteral("MEMO"), editorOwned, true);
+        viewer.editor()->setPlainText(editorOwned ? QStringLiteral("기록 1") : QStringLiteral("기록 2"));
+        EXPECT_TRUE(rows.isEditing());
+        viewer.bcmdCloseClick();
+        EXPECT_EQ(rows.isEditing(), editorOwned);
+        rows.cancel();
+    }
+    EXPECT_EQ(m_db->db().selectValue(QStringLiteral("SELECT MEMO FROM ADDR")).toString(), QStringLiteral("기록 2"));
+}
+
+TEST(GetZip, PagingFollowsTheReplysPages)
+{
+    TfrmGetZip dialog({});
+    QList<int> asked;
+    dialog.query = [&](const TPostalApiSettings &, const QString &, int, int page) {
+        asked << page;
+        TZipReply r;
+        r.ok = true;
+        r.totalCount = 95;
+        r.totalPage = 10;
+        r.currentPage = page;
+        r.rows << TZipRow { QStringLiteral("03154"), QStringLiteral("서울 종로구 세종대로 175 (세종로)") };
+        return r;
+    };
+    dialog.choice().searchWord = QStringLiteral("세종대로");
+    dialog.findChild<QLineEdit *>(QStringLiteral("edDongseek_ro"))->setText(QStringLiteral("세종대로"));
+    dialog.sbSeek_roClick();
+    EXPECT_EQ(dialog.pageText(), QStringLiteral("95 ( 1 / 10 )"));
+    dialog.pagePrior();
+    dialog.pageNext();
+    dialog.pageLast();
+    dialog.pageNext();
+    EXPECT_EQ(asked, (QList<int> { 1, 2, 10 }));
+    dialog.TakeChoice();
+    EXPECT_TRUE(dialog.ok());
+    EXPECT_EQ(dialog.choice().remainder, QStringLiteral("(세종로)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, EditdataTabsDb, VUDOVOR_FB_TARGETS);

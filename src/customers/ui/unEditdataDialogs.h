@@ -6,7 +6,10 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
+class QPlainTextEdit;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -16,6 +19,12 @@ namespace db
 {
 class RowSetBinder;
 }
+
+// A note editor that takes no more characters than its column holds, so a
+// pasted or typed text is never cut at the save.
+void LimitMemoChars(QPlainTextEdit *memo, int maxChars);
+// The memo menu: date and time stamps at the caret, and the clipboard.
+void AddMemoMenu(QPlainTextEdit *memo, const std::function<bool()> &mayWrite);
 
 // One cash entry of the row set, in insert or edit state: "저장" writes the
 // amount into INMONEY or OUTMONEY by the direction and posts; "닫기" asks

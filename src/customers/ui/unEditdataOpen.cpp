@@ -88,6 +88,22 @@ void TCustomerEditorService::runForm(TfrmEditdata &form)
 
 int TCustomerEditorService::OpenCustomer(const QString &customerOid, const QString &callOid, int mode)
 {
+    return openAt(customerOid, [&](TfrmEditdata &form) {
+        form.setLocateCallOid(callOid);
+        form.showPage(FirstPageForMode(mode, callOid));
+    });
+}
+
+int TCustomerEditorService::OpenCustomerAtMemo(const QString &customerOid, const QString &memoOid)
+{
+    return openAt(customerOid, [&](TfrmEditdata &form) {
+        form.setLocateMemoOid(memoOid);
+        form.showPage(TEditPage::Memo);
+    });
+}
+
+int TCustomerEditorService::openAt(const QString &customerOid, const std::function<void(TfrmEditdata &)> &place)
+{
     if (isOpen()) {
         return kAlreadyOpen;
     }
@@ -103,8 +119,7 @@ int TCustomerEditorService::OpenCustomer(const QString &customerOid, const QStri
     if (found != kOpened) {
         return kNotFound;
     }
-    form.setLocateCallOid(callOid);
-    form.showPage(FirstPageForMode(mode, callOid));
+    place(form);
     try {
         runForm(form);
     } catch (const std::exception &e) {

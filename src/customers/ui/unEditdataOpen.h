@@ -34,6 +34,8 @@ public:
 
     int OpenCustomer(const QString &customerOid, const QString &callOid, int mode) override;
     bool NewCustomerFromPhone(const QString &number, const QString &name, const QString &office) override;
+    // The memo list's double click: the customer on his memo tab with that note selected.
+    int OpenCustomerAtMemo(const QString &customerOid, const QString &memoOid);
 
     bool isOpen() const override;
     void bringToFront() override;
@@ -41,6 +43,7 @@ public:
 
 private:
     void runForm(TfrmEditdata &form);
+    int openAt(const QString &customerOid, const std::function<void(TfrmEditdata &)> &place);
     void fail(const QString &what, const QString &detail);
 
     std::function<TEditdataEnv()> m_env;

@@ -6,6 +6,8 @@
 #include "unFormHelpers.h"
 #include "unGetdate.h"
 #include "unGetzip.h"
+#include "unEditdataDialogs.h"
+#include "unMemoview.h"
 #include "unCodepage.h"
 #include "unSubfunction.h"
 
@@ -291,7 +293,20 @@ QWidget *TfrmEditdata::buildDataPage()
     memo->setMinimumHeight(50);
     m_binder->bind(memo, S("MEMO"));
     m_fields[S("MEMO")] = memo;
-    layout->addWidget(memo, 1);
+    AddMemoMenu(memo, [this] { return m_session->mayWrite(); });
+    auto *memoRow = new QHBoxLayout;
+    memoRow->addWidget(memo, 1);
+    auto *zoom = new QToolButton;
+    zoom->setObjectName(S("sbMemozoom"));
+    zoom->setText(QStringLiteral("확대"));
+    zoom->setToolTip(QStringLiteral("메모창\r\n열기\r\n(확대)"));
+    connect(zoom, &QToolButton::clicked, this, [this] {
+        TfrmMemoview viewer(m_session->rows(), S("MEMO"), true, m_session->mayWrite(), this);
+        viewer.exec();
+        m_binder->refresh();
+    });
+    memoRow->addWidget(zoom, 0, Qt::AlignTop);
+    layout->addLayout(memoRow, 1);
     return page;
 }
 

@@ -93,51 +93,6 @@ QComboBox *Combo(const char *name, bool editable = true)
     return c;
 }
 
-// A note editor that takes no more characters than the column holds, so a
-// pasted or typed text is never cut at the save.
-void LimitChars(QPlainTextEdit *memo, int maxChars)
-{
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxChars] {
-        const QString text = memo->toPlainText();
-        if (text.size() > maxChars) {
-            QTextCursor cursor = memo->textCursor();
-            const int position = std::min<int>(cursor.position(), maxChars);
-            memo->setPlainText(text.left(maxChars));
-            cursor = memo->textCursor();
-            cursor.setPosition(position);
-            memo->setTextCursor(cursor);
-        }
-    });
-}
-
-// The memo menu: date and time stamps at the caret, and the clipboard.
-void AddMemoMenu(QPlainTextEdit *memo, const std::function<bool()> &mayWrite)
-{
-    memo->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(memo, &QWidget::customContextMenuRequested, memo, [memo, mayWrite](const QPoint &at) {
-        QMenu menu(memo);
-        const bool write = mayWrite() && !memo->isReadOnly();
-        const QDateTime now = QDateTime::currentDateTime();
-        auto stamp = [&](const QString &text, const QString &format) {
-            QAction *a = menu.addAction(text, memo, [memo, now, format] {
-                InsertDateStamp(memo, now.toString(format), QString());
-            });
-            a->setEnabled(write);
-        };
-        stamp(QStringLiteral("현재 위치에 날짜 삽입"), QStringLiteral(" yyyy-MM-dd "));
-        stamp(QStringLiteral("현재 위치에 시각 삽입"), QStringLiteral(" hh:mm:ss "));
-        stamp(QStringLiteral("현재 위치에 날짜+시각 삽입"), QStringLiteral(" yyyy-MM-dd hh:mm:ss "));
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("복사"), QKeySequence::Copy, memo, &QPlainTextEdit::copy);
-        menu.addAction(QStringLiteral("붙여넣기"), QKeySequence::Paste, memo, &QPlainTextEdit::paste)->setEnabled(write);
-        menu.addAction(QStringLiteral("삭제"), QKeySequence(Qt::CTRL | Qt::Key_D), memo, [memo] {
-            memo->textCursor().removeSelectedText();
-        })->setEnabled(write);
-        menu.addAction(QStringLiteral("잘라내기"), QKeySequence::Cut, memo, &QPlainTextEdit::cut)->setEnabled(write);
-        menu.exec(memo->mapToGlobal(at));
-    });
-}
-
 QString Money(const QVariant &value)
 {
     return FormatMoney("%16.0f", value.toDouble());
@@ -512,7 +467,7 @@ QWidget *TfrmEditdata::buildMemoPage()
     form->addWidget(title, 0, 1, 1, 3);
     auto *memo = new QPlainTextEdit;
     memo->setObjectName(S("dbmmMemo"));
-    LimitChars(memo, kMemoDocChars);
+    LimitMemoChars(memo, kMemoDocChars);
     AddMemoMenu(memo, [this] { return m_session->mayWrite(); });
     binder.bind(memo, S("DOC"));
     form->addWidget(memo, 1, 0, 1, 4);

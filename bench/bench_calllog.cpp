@@ -35,36 +35,9 @@ QTextStream out(stdout);
 std::unique_ptr<BareFb> s_bare;
 constexpr int kScreen = 100;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 double timeIt(int runs, const std::function<void()> &body)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return median(ms);
-}
-
-long residentKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
+    return BenchTimeIt(runs, [&](int) { body(); });
 }
 
 void row(const QString &what, double product, double bare, double bound)
@@ -89,12 +62,23 @@ QList<QByteArray> bytesOf(const QVariantList &params)
     return list;
 }
 
-double bareMs(const QString &sql, const QVariantList &params, int rows, int runs)
+// The product's call and the bare statement run in turns, so a load on the
+// machine weighs on both alike; the medians of each side.
+void compare(const QString &what, const std::function<void()> &product, const QString &sql, const QVariantList &params,
+    int rows, int runs, double bound)
 {
     const QByteArray text = cp949::encode(sql);
     const QList<QByteArray> values = bytesOf(params);
+    product();
     s_bare->fetch(text, values, rows);
-    return timeIt(runs, [&] { s_bare->fetch(text, values, rows); });
+    std::vector<double> mine, bare;
+    for (int i = 0; i < runs; ++i) {
+        mine.push_back(timeIt(1, product));
+        bare.push_back(timeIt(1, [&] { s_bare->fetch(text, values, rows); }));
+    }
+    std::sort(mine.begin(), mine.end());
+    std::sort(bare.begin(), bare.end());
+    row(what, mine[mine.size() / 2], bare[bare.size() / 2], bound);
 }
 
 void measure(const BenchData &data, const QString &label)
@@ -120,9 +104,8 @@ void measure(const BenchData &data, const QString &label)
 
     TCtiLogRows rows;
     rows.setBlockSize(kScreen);
-    rows.setQuery(dbh, q.sql, q.params);
-    const double product = timeIt(7, [&] { rows.setQuery(dbh, q.sql, q.params); });
-    row(QStringLiteral("one-week search, first screen"), product, bareMs(q.sql, q.params, kScreen, 7), 2.0);
+    compare(QStringLiteral("one-week search, first screen"), [&] { rows.setQuery(dbh, q.sql, q.params); }, q.sql, q.params,
+        kScreen, 9, 2.0);
 
     QTemporaryDir root;
     TCallLogEnv env;
@@ -142,7 +125,7 @@ void measure(const BenchData &data, const QString &label)
                .arg(painted <= 100 ? QStringLiteral("ok") : QStringLiteral("SLOW"));
 
     rows.setQuery(dbh, q.sql, q.params);
-    const long before = residentKb("VmRSS:");
+    const long before = BenchResidentKb("VmRSS:");
     QElapsedTimer t;
     t.start();
     long midway = -1;
@@ -150,7 +133,7 @@ void measure(const BenchData &data, const QString &label)
     while (rows.canFetchMore()) {
         rows.fetchMore();
         if (++blocks == 20) {
-            midway = residentKb("VmRSS:");
+            midway = BenchResidentKb("VmRSS:");
         }
     }
     out << QStringLiteral("  the week scrolled to its end: %1 rows in %2 ms; resident %3 MB before, %4 MB after 20 "
@@ -159,7 +142,7 @@ void measure(const BenchData &data, const QString &label)
                .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1)
                .arg(before / 1024.0, 0, 'f', 1)
                .arg(midway / 1024.0, 0, 'f', 1)
-               .arg(residentKb("VmRSS:") / 1024.0, 0, 'f', 1);
+               .arg(BenchResidentKb("VmRSS:") / 1024.0, 0, 'f', 1);
     rows.clear();
 
     // Every grouping over the last month beside the bare GROUP BY of the same rows.
@@ -168,10 +151,10 @@ void measure(const BenchData &data, const QString &label)
             QString(today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")) } };
     for (int item = 0; item < StatItems().size(); ++item) {
         const TSqlText s = ItemStatisticsSql(item, month, user);
-        const double p = timeIt(3, [&] { RunItemStatistics(dbh, item, month, user); });
         const QString bare = QStringLiteral("SELECT ") + QLatin1String(StatItems()[item].expression)
             + QStringLiteral(", COUNT(*) FROM CTI WHERE CSTIME >= ? AND CSTIME <= ? GROUP BY 1");
-        row(QStringLiteral("by item: ") + QString::fromUtf16(StatItems()[item].entry), p, bareMs(bare, s.params, 1 << 30, 3), 1.5);
+        compare(QStringLiteral("by item: ") + QString::fromUtf16(StatItems()[item].entry),
+            [&] { RunItemStatistics(dbh, item, month, user); }, bare, s.params, 1 << 30, 5, 1.5);
     }
     THmsFilter f;
     f.start = today.addMonths(-1);
@@ -190,8 +173,8 @@ void measure(const BenchData &data, const QString &label)
     const QVariantList hmsParams { QString(f.start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")),
         QString(f.end.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 24:00:00")) };
     for (const auto &[what, form, split, bare] : tables) {
-        const double p = timeIt(3, [&] { RunHmsStatistics(dbh, form, split, f, user); });
-        row(QLatin1String(what), p, bareMs(QLatin1String(bare), hmsParams, 1 << 30, 3), 1.5);
+        compare(QLatin1String(what), [&] { RunHmsStatistics(dbh, form, split, f, user); }, QLatin1String(bare), hmsParams,
+            1 << 30, 5, 1.5);
     }
     s_bare.reset();
     dbh.detach();
@@ -217,35 +200,12 @@ int main(int argc, char **argv)
             folder = args[i + 1];
         }
     }
-    QDir().mkpath(folder);
-    const QString pwFile = qEnvironmentVariable(
-        "VUDOVOR_FB_SERVER_PASSWORD_FILE", QDir::homePath() + QStringLiteral("/.cache/vudovor/fbserver.pw"));
-    QFile pw(pwFile);
-    const QString serverPassword = pw.open(QIODevice::ReadOnly) ? QString::fromLatin1(pw.readAll()).trimmed() : QString();
-    const QString serverData
-        = qEnvironmentVariable("VUDOVOR_FB_SERVER_DATA", QStringLiteral("/var/lib/firebird/3.0/data/vudovor-tests"));
-    for (const QString &size : sizes) {
-        const qint64 n = size.toLongLong();
-        for (const QString &target : targets) {
-            BenchData data;
-            data.customers = std::max<qint64>(1000, n / 10);
-            data.calls = n;
-            if (target == QLatin1String("server")) {
-                if (serverPassword.isEmpty()) {
-                    out << "server: no password file, skipped\n";
-                    continue;
-                }
-                data.database = QStringLiteral("127.0.0.1/3050:%1/bench_calls_%2.fdb").arg(serverData).arg(n);
-                data.password = serverPassword;
-            } else {
-                data.database = QStringLiteral("%1/bench_calls_%2.fdb").arg(folder).arg(n);
-            }
-            try {
-                measure(data, target);
-            } catch (const db::Error &e) {
-                out << target << ": " << e.message() << "\n";
-            }
-        }
-    }
-    return 0;
+    // The size is the number of calls; the customers they are spread over a tenth of it.
+    return RunBenchTargets(sizes, targets, folder, [](const BenchData &given, const QString &label) {
+        BenchData data = given;
+        data.calls = given.customers;
+        data.customers = std::max<qint64>(1000, given.customers / 10);
+        data.database.replace(QStringLiteral("bench_"), QStringLiteral("bench_calls_"));
+        measure(data, label);
+    });
 }

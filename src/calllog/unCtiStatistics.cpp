@@ -51,11 +51,12 @@ TSqlText ItemStatisticsSql(int item, const SqlCondition &conditions, const TOwne
     const TStatItem &it = StatItems().at(item);
     const SqlCondition where = AccessFilter(user, conditions);
     // An empty value forms one group with an empty title (NULL and '' alike).
-    const QString sql = join({ QStringLiteral("SELECT ITEMTITLE, COUNT(*) AS ITEMCOUNT FROM ("),
-        QStringLiteral("SELECT COALESCE(") + QLatin1String(it.expression) + QStringLiteral(", '') AS ITEMTITLE FROM CTI")
-            + where.whereClause() + QStringLiteral(") S"),
-        QStringLiteral("GROUP BY ITEMTITLE"),
-        it.byTitle ? QStringLiteral("ORDER BY ITEMTITLE") : QStringLiteral("ORDER BY 2 DESC, ITEMTITLE") });
+    // Grouped straight on the table: no derived table between the engine and
+    // its sort.
+    const QString sql = join({ QStringLiteral("SELECT COALESCE(") + QLatin1String(it.expression)
+            + QStringLiteral(", '') AS ITEMTITLE, COUNT(*) AS ITEMCOUNT FROM CTI") + where.whereClause(),
+        QStringLiteral("GROUP BY 1"),
+        it.byTitle ? QStringLiteral("ORDER BY 1") : QStringLiteral("ORDER BY 2 DESC, 1") });
     return { sql, where.params };
 }
 
@@ -172,23 +173,20 @@ TSqlText HmsSql(THmsForm form, THmsSplit split, bool byAgent, const SqlCondition
     const QString inner = where.whereClause();
     QString sql;
     if (form == THmsForm::Time) {
+        const QString minutes = QStringLiteral("DATEDIFF(MINUTE, CAST(CSTIME AS TIMESTAMP), CAST(CETIME AS TIMESTAMP))");
         sql = join({ QStringLiteral("SELECT COALESCE(SOSOCK, '')") + (byAgent ? QStringLiteral(", COALESCE(DDNAME, '')") : QStringLiteral(", ''"))
-                + QStringLiteral(", COUNT(*), SUM(SUMTIMES0), AVG(CAST(SUMTIMES0 AS DOUBLE PRECISION))"),
-            QStringLiteral("FROM (SELECT SOSOCK, DDNAME, DATEDIFF(MINUTE, CAST(CSTIME AS TIMESTAMP), CAST(CETIME AS TIMESTAMP)) AS SUMTIMES0"),
-            QStringLiteral("FROM CTI") + inner + QStringLiteral(") S"),
-            byAgent ? QStringLiteral("GROUP BY SOSOCK, DDNAME ORDER BY 1, 2") : QStringLiteral("GROUP BY SOSOCK ORDER BY 1") });
+                + QStringLiteral(", COUNT(*), SUM(") + minutes + QStringLiteral("), AVG(CAST(") + minutes
+                + QStringLiteral(" AS DOUBLE PRECISION))"),
+            QStringLiteral("FROM CTI") + inner,
+            byAgent ? QStringLiteral("GROUP BY 1, 2 ORDER BY 1, 2") : QStringLiteral("GROUP BY 1 ORDER BY 1") });
     } else if (form == THmsForm::State) {
-        sql = join({ QStringLiteral("SELECT COALESCE(STATE, ''), '', ITEMSEARCH, COUNT(*) FROM ("),
-            QStringLiteral("SELECT STATE, ") + searchExpression(split) + QStringLiteral(" AS ITEMSEARCH FROM CTI") + inner
-                + QStringLiteral(") S"),
-            QStringLiteral("GROUP BY STATE, ITEMSEARCH ORDER BY 1, 3") });
+        sql = join({ QStringLiteral("SELECT COALESCE(STATE, ''), '', ") + searchExpression(split) + QStringLiteral(", COUNT(*)"),
+            QStringLiteral("FROM CTI") + inner, QStringLiteral("GROUP BY 1, 3 ORDER BY 1, 3") });
     } else {
         sql = join({ QStringLiteral("SELECT COALESCE(SOSOCK, '')") + (byAgent ? QStringLiteral(", COALESCE(DDNAME, '')") : QStringLiteral(", ''"))
-                + QStringLiteral(", ITEMSEARCH, COUNT(*) FROM ("),
-            QStringLiteral("SELECT SOSOCK, DDNAME, ") + searchExpression(split) + QStringLiteral(" AS ITEMSEARCH FROM CTI") + inner
-                + QStringLiteral(") S"),
-            byAgent ? QStringLiteral("GROUP BY SOSOCK, DDNAME, ITEMSEARCH ORDER BY 1, 2, 3")
-                    : QStringLiteral("GROUP BY SOSOCK, ITEMSEARCH ORDER BY 1, 3") });
+                + QStringLiteral(", ") + searchExpression(split) + QStringLiteral(", COUNT(*)"),
+            QStringLiteral("FROM CTI") + inner,
+            byAgent ? QStringLiteral("GROUP BY 1, 2, 3 ORDER BY 1, 2, 3") : QStringLiteral("GROUP BY 1, 3 ORDER BY 1, 3") });
     }
     return { sql, where.params };
 }

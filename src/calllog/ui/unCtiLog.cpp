@@ -2,6 +2,7 @@
 
 #include "unCtiLogDialogs.h"
 #include "unCtiLogGridDelegate.h"
+#include "unCallLogWidgets.h"
 #include "unDataToExcel.h"
 #include "unDialService.h"
 #include "unFieldTitle.h"
@@ -165,14 +166,7 @@ void TfrmCtiLog::buildSearchPanel()
     period->addWidget(dtpEnd);
     period->addWidget(new QLabel(QStringLiteral("까지")));
     auto *subal = new QHBoxLayout;
-    rgSubal = new QButtonGroup(this);
-    int id = 0;
-    for (const char16_t *t : { u"전체", u"수신", u"걸기", u"일반", u"기타" }) {
-        auto *r = new QRadioButton(QString::fromUtf16(t));
-        rgSubal->addButton(r, id++);
-        subal->addWidget(r);
-    }
-    rgSubal->button(0)->setChecked(true);
+    rgSubal = AddSubalChoice(subal, this);
     period->addSpacing(12);
     period->addLayout(subal);
     period->addStretch(1);
@@ -465,11 +459,7 @@ void TfrmCtiLog::fillLists()
         setItems(boxes.first, items);
         setItems(boxes.second, items);
     }
-    items.clear();
-    guarded([&] {
-        FillListFromQuery(ctx, QStringLiteral("SELECT NAME FROM USERINFO WHERE ISAS = 'T'"), {}, QStringLiteral(" ORDER BY NAME"),
-            false, QString(), items, QStringLiteral("NAME"));
-    });
+    items = AfterSalesStaff(ctx);
     setItems(cblAsddname, items);
     setItems(dbcbAsddname, items);
     labConcern1->setText(FieldTitle(m_env.userInfo.FieldTitles, u"CONCERN1", nullptr, {}, u"관계1"));
@@ -588,15 +578,7 @@ bool TfrmCtiLog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cblConcern2 && event->type() == QEvent::FocusIn) {
         // The second relation list, limited by the first.
-        QStringList items;
-        const QString first = cblConcern1->currentText().trimmed();
-        try {
-            FillListFromQuery(m_env.ctx, QStringLiteral("SELECT DISTINCT CONCERN2 FROM CONCERN2"),
-                first.isEmpty() ? SqlCondition {} : SqlCondition { QStringLiteral("CONCERN1 = ?"), { first } },
-                QStringLiteral(" ORDER BY CONCERN2"), false, QString(), items, QStringLiteral("CONCERN2"));
-        } catch (const db::Error &) {
-        }
-        setItems(cblConcern2, items);
+        setItems(cblConcern2, SecondRelations(m_env.ctx, cblConcern1->currentText()));
         cblConcern2->setCurrentIndex(0);
     }
     if (watched == rdgLog && event->type() == QEvent::KeyPress) {

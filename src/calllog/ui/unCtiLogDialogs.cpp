@@ -1,5 +1,6 @@
 #include "unCtiLogDialogs.h"
 
+#include "unCallLogWidgets.h"
 #include "unFieldTitle.h"
 #include "unGetdate.h"
 #include "unGridLook.h"
@@ -190,14 +191,7 @@ TfrmCtilogSeekdata::TfrmCtilogSeekdata(const TCallLogEnv &env, QWidget *parent)
         });
     }
     auto *subal = new QHBoxLayout;
-    rgSubal = new QButtonGroup(this);
-    int id = 0;
-    for (const char16_t *t : { u"전체", u"수신", u"걸기", u"일반", u"기타" }) {
-        auto *r = new QRadioButton(QString::fromUtf16(t));
-        rgSubal->addButton(r, id++);
-        subal->addWidget(r);
-    }
-    rgSubal->button(0)->setChecked(true);
+    rgSubal = AddSubalChoice(subal, this);
     form->addRow(QStringLiteral("등록일"), dates);
     form->addRow(QStringLiteral("이름/회사"), edName);
     form->addRow(QStringLiteral("관리담담자"), cbUserlist);
@@ -237,25 +231,14 @@ TfrmCtilogSeekdata::TfrmCtilogSeekdata(const TCallLogEnv &env, QWidget *parent)
 
     // Lists; a database that cannot be read leaves them empty.
     TDbContext ctx = env.ctx;
-    auto fill = [](QComboBox *box, const std::function<void(QStringList &)> &reader) {
-        QStringList items;
-        try {
-            reader(items);
-        } catch (const db::Error &) {
-            items = QStringList { QString() };
-        }
-        box->addItems(items);
-    };
+    auto fill = [](QComboBox *box, const std::function<void(QStringList &)> &reader) { box->addItems(ReadItems(reader)); };
     fill(cblConcern1, [&](QStringList &i) { FillDistinctValues(ctx, QStringLiteral("CONCERN1"), QStringLiteral("CONCERN1"), i, false, QString()); });
     fill(cblConcern2, [&](QStringList &i) { FillDistinctValues(ctx, QStringLiteral("CONCERN2"), QStringLiteral("CONCERN2"), i, false, QString()); });
     fill(cbUserlist, [&](QStringList &i) { FillManagerList(ctx, i, QString()); });
     fill(cblState, [&](QStringList &i) { LoadItems(ctx.db, i, 13, QString()); });
     fill(cblAsstate, [&](QStringList &i) { LoadItems(ctx.db, i, 17, QString()); });
     fill(cblAsdoc, [&](QStringList &i) { LoadItems(ctx.db, i, 18, QString()); });
-    fill(cblAsddname, [&](QStringList &i) {
-        FillListFromQuery(ctx, QStringLiteral("SELECT NAME FROM USERINFO WHERE ISAS = 'T'"), {}, QStringLiteral(" ORDER BY NAME"),
-            false, QString(), i, QStringLiteral("NAME"));
-    });
+    cblAsddname->addItems(AfterSalesStaff(ctx));
     for (QComboBox *b : { cblGubun, cblConcern1, cblConcern2, cblState, cblAsstate, cblAsdoc, cblAsddname }) {
         b->setCurrentIndex(b->count() ? 0 : -1);
         b->setEditText(QString());
@@ -279,17 +262,8 @@ bool TfrmCtilogSeekdata::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == cblConcern2 && event->type() == QEvent::FocusIn) {
-        QStringList items;
-        const QString first = cblConcern1->currentText().trimmed();
-        try {
-            TDbContext ctx = m_env.ctx;
-            FillListFromQuery(ctx, QStringLiteral("SELECT DISTINCT CONCERN2 FROM CONCERN2"),
-                first.isEmpty() ? SqlCondition {} : SqlCondition { QStringLiteral("CONCERN1 = ?"), { first } },
-                QStringLiteral(" ORDER BY CONCERN2"), false, QString(), items, QStringLiteral("CONCERN2"));
-        } catch (const db::Error &) {
-        }
         cblConcern2->clear();
-        cblConcern2->addItems(items);
+        cblConcern2->addItems(SecondRelations(m_env.ctx, cblConcern1->currentText()));
         cblConcern2->setCurrentIndex(0);
     }
     return QDialog::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "unListCtiReportHms.h"
 
+#include "unCallLogWidgets.h"
 #include "unDataToExcel.h"
 #include "unDateFunctions.h"
 #include "unGetdate.h"
@@ -133,15 +134,7 @@ TfrmListCtiReportHms::TfrmListCtiReportHms(THmsForm form, TCallLogEnv env, QWidg
 
     // Lists; the team filter only for users who see every row.
     TDbContext &ctx = m_env.ctx;
-    auto fill = [](QComboBox *box, const std::function<void(QStringList &)> &reader) {
-        QStringList items;
-        try {
-            reader(items);
-        } catch (const db::Error &) {
-            items = QStringList { QString() };
-        }
-        box->addItems(items);
-    };
+    auto fill = [](QComboBox *box, const std::function<void(QStringList &)> &reader) { box->addItems(ReadItems(reader)); };
     fill(clbSosock, [&](QStringList &i) { FillDistinctValues(ctx, QStringLiteral("USERINFO"), QStringLiteral("SOSOCK"), i, false, QString()); });
     fill(clbUser, [&](QStringList &i) { FillManagerList(ctx, i, QString()); });
     fill(clbState, [&](QStringList &i) { LoadItems(ctx.db, i, 13, QString()); });

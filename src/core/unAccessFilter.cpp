@@ -13,6 +13,10 @@ struct OwnerTest {
 
 OwnerTest ownerTest(const TOwnerScope &user)
 {
+    if (user.nobody) {
+        // Not "DDNAME = ''": that lists every row without a member of staff.
+        return { QStringLiteral("1"), QStringLiteral("0") };
+    }
     switch (user.accessMode) {
     case amOwn:
         return { QStringLiteral("DDNAME"), user.name };
@@ -42,6 +46,9 @@ SqlCondition OwnerCondition(const TOwnerScope &user)
     if (test.isEmpty()) {
         return {};
     }
+    if (user.nobody) {
+        return SqlCondition { QStringLiteral("1 = 0"), {} };
+    }
     return SqlCondition { test.column + QStringLiteral(" = ?"), { test.value } };
 }
 
@@ -63,7 +70,9 @@ QString AccessFilter(const TOwnerScope &user, QStringView condition, bool includ
     const SqlCondition own = SqlCondition::fromText(condition);
     const OwnerTest test = ownerTest(user);
     SqlCondition owner;
-    if (!test.isEmpty()) {
+    if (user.nobody) {
+        owner.text = QStringLiteral("1 = 0");
+    } else if (!test.isEmpty()) {
         owner.text = test.column + QStringLiteral(" = ") + SqlLiteral(test.value);
     }
     if (include) {

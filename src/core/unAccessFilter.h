@@ -30,6 +30,8 @@ struct TOwnerScope {
     int accessMode = amAll;
     bool writeOk = false;
     bool deleteOk = false;
+    // Nobody is logged in: no row is anyone's to see, whatever the mode says.
+    bool nobody = false;
 };
 
 // False for the tables whose rows carry no owner: ITEMS, ADDRINFO, USERFLD
@@ -37,7 +39,7 @@ struct TOwnerScope {
 bool HasOwnerColumns(QStringView table);
 
 // The owner test alone ("DDNAME = ?" / "SOSOCK = ?" with the value bound);
-// empty for a user who sees every row.
+// empty for a user who sees every row; a test no row passes for nobody.
 SqlCondition OwnerCondition(const TOwnerScope &user);
 
 // The caller's condition ANDed with the owner test.

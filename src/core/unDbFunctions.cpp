@@ -1,6 +1,7 @@
 #include "unDbFunctions.h"
 
 #include "dbError.h"
+#include "unPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,9 @@ void TakeKeyAtPost(db::RowSet &rows, db::Database &db, const QDateTime &when)
 void FillManagerList(TDbContext &ctx, QStringList &items, const std::optional<QString> &first)
 {
     startItems(items, first);
+    if (ctx.user.nobody) {
+        return;
+    }
     SqlCondition cond;
     const SqlCondition notResigned { QStringLiteral("RESIGN IS NULL OR RESIGN <> ?"),
         { QStringLiteral("퇴사") } };
@@ -398,12 +402,8 @@ TDbWriteResult RebuildConcernTables(TDbContext &ctx)
 
 bool CreateMarkerFile(const QString &root, const QString &fileName)
 {
-    if (fileName.isEmpty() || QDir::isAbsolutePath(fileName)) {
-        return false;
-    }
-    const QString base = QDir::cleanPath(QDir(root).absolutePath());
-    const QString path = QDir::cleanPath(QDir(base).filePath(fileName));
-    if (!path.startsWith(base + QLatin1Char('/'))) {
+    const QString path = PathInsideFolder(QDir(root).absolutePath(), fileName);
+    if (path.isEmpty()) {
         return false;
     }
     if (QFileInfo::exists(path) && !QFile::remove(path)) {

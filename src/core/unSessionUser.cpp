@@ -9,8 +9,9 @@ TOwnerScope TSessionUser::ownerScope() const
 {
     TOwnerScope scope;
     if (!loggedIn) {
-        // Nobody logged in: no rights and the narrowest scope.
+        // Nobody logged in: no rights and no rows.
         scope.accessMode = amOwn;
+        scope.nobody = true;
         return scope;
     }
     scope.userId = userId;

@@ -95,6 +95,9 @@ db::Cursor TDuplicateCheck::open(const QString &sql, const db::Params &params) c
 
 bool TDuplicateCheck::inScope(const TDuplicateMatch &match) const
 {
+    if (m_ctx.user.nobody) {
+        return false;
+    }
     switch (m_ctx.user.accessMode) {
     case amOwn:
         return match.DDNAME.trimmed() == m_ctx.user.name.trimmed();

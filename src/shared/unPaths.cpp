@@ -190,6 +190,33 @@ QString ExeSubPath(const QString &folder, const QString &fileName)
     return ExeFolderFile(folder, fileName);
 }
 
+// `path` with its symbolic links resolved as far as it exists, the rest
+// appended; empty when a part is a link that leads nowhere (writing through
+// it would create its target, wherever that is).
+static QString canonicalForm(const QString &path)
+{
+    QString existing = QDir::cleanPath(QDir(path).absolutePath());
+    QStringList rest;
+    for (;;) {
+        const QFileInfo info(existing);
+        if (info.exists() || info.isSymLink()) {
+            break;
+        }
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0) {
+            existing = QStringLiteral("/");
+            break;
+        }
+        rest.prepend(existing.mid(slash + 1));
+        existing.truncate(slash);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty()) {
+        return {};
+    }
+    return rest.isEmpty() ? canonical : withSlash(canonical) + rest.join(QLatin1Char('/'));
+}
+
 QString PathInsideFolder(const QString &folder, const QString &relative)
 {
     if (relative.isEmpty() || isAbsoluteName(relative) || relative.contains(QChar(0))) {
@@ -204,7 +231,16 @@ QString PathInsideFolder(const QString &folder, const QString &relative)
     }
     const QString base = withSlash(QDir::cleanPath(folder));
     const QString joined = JoinCaseBlind(base, rel);
-    return QDir::cleanPath(joined).startsWith(base) ? joined : QString();
+    if (!QDir::cleanPath(joined).startsWith(base)) {
+        return {};
+    }
+    // The text stays inside; so must the file it names once links are followed.
+    const QString canonicalBase = canonicalForm(base);
+    const QString canonical = canonicalForm(joined);
+    if (canonicalBase.isEmpty() || canonical.isEmpty() || !canonical.startsWith(withSlash(canonicalBase))) {
+        return {};
+    }
+    return joined;
 }
 
 bool SetExeDirCurrent()

@@ -42,8 +42,10 @@ QString ExeFolderFile(const QString &folder, const QString &fileName);
 QString ExeSubPath(const QString &folder, const QString &fileName);
 
 // `relative` under `folder`, or an empty text when the result would leave the
-// folder (an absolute path, a drive, "..", a NUL). For paths built from
-// outside data: server file names, database values.
+// folder (an absolute path, a drive, "..", a NUL), also once symbolic links
+// are resolved (a link inside the folder that leads out of it, or nowhere).
+// The one check for every path built from outside data: server file names,
+// database values, settings, frames.
 QString PathInsideFolder(const QString &folder, const QString &relative);
 
 // `base` (ending with '/', taken as it is) followed by `relative` ('\' taken

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(TableDump, ListsColumnsInFixedWidths)
@@ -53,6 +55,19 @@ TEST(MarkerFile, CreatesAnEmptyFileInsideTheRootOnly)
     EXPECT_FALSE(CreateMarkerFile(root.path(), QStringLiteral("../escape.rbd")));
     EXPECT_FALSE(CreateMarkerFile(root.path(), QStringLiteral("/tmp/escape.rbd")));
     EXPECT_FALSE(CreateMarkerFile(root.path(), QStringLiteral("missing/restruct.rbd")));
+
+    // A link in the root that leads out: the file outside stays as it was.
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_TRUE(QFile::remove(root.file(QStringLiteral("restruct.rbd"))));
+    ASSERT_TRUE(QFile::link(secret, root.file(QStringLiteral("restruct.rbd"))));
+    EXPECT_FALSE(CreateMarkerFile(root.path(), QStringLiteral("restruct.rbd")));
+    EXPECT_EQ(QFileInfo(secret).size(), 4);
 }
 
 namespace

@@ -3,6 +3,9 @@
 // telephony link.
 #include "customersupport.h"
 #include "unCustomerList.h"
+#include "unDbFunctions.h"
+#include "unSeekCondition.h"
+#include "unSessionUser.h"
 #include "unSubfunction.h"
 
 #include <QCoreApplication>
@@ -238,6 +241,41 @@ TEST_P(CustomerListDb, NewCustomersFromCalls)
     EXPECT_EQ(list->rows().fieldText(QStringLiteral("TEL2")), QStringLiteral("12345"));
     EXPECT_FALSE(m_carry.hasCallLink());
     list->rows().cancel();
+}
+
+TEST_P(CustomerListDb, WithNobodyLoggedInNoRowIsListed)
+{
+    READY();
+    m_db->addCustomer(QStringLiteral("c6"), QStringLiteral("무담당"), { { "DDNAME", "" }, { "SOSOCK", "" } });
+    auto list = makeList(TSessionUser {}.ownerScope());
+    ASSERT_TRUE(list->RunQuery()) << list->lastError().toStdString();
+    EXPECT_EQ(list->rows().rowCount(), 0) << names(*list).join(u',').toStdString();
+    EXPECT_EQ(CountRows(m_db->db(), QStringLiteral("ADDR")), 6); // the rows are there
+}
+
+TEST_P(CustomerListDb, SearchTextsLongerThanTheirColumnsFindNothing)
+{
+    READY();
+    const QString texts[] = { QString(40, u'a'), QStringLiteral("똠").repeated(200), QString(40000, u'x'),
+        QStringLiteral("가").repeated(41) };
+    auto list = makeList();
+    for (const QString &text : texts) {
+        TQuickSearchInput quick;
+        quick.name = text;
+        quick.namecode = text;
+        quick.concern2 = text;
+        quick.seekstr = text;
+        quick.tel = text;
+        EXPECT_TRUE(list->RunQuickSearch(quick)) << text.size() << ' ' << list->lastError().toStdString();
+        EXPECT_EQ(list->rows().rowCount(), 0) << text.size();
+
+        TSeekInput seek;
+        seek.name = seek.office = seek.branch = seek.duty = seek.email = seek.dong = seek.memo = text;
+        TSeekResult detailed = BuildSeekCondition(seek, {});
+        ASSERT_TRUE(detailed.ok);
+        EXPECT_TRUE(list->RunQuery(detailed.where)) << text.size() << ' ' << list->lastError().toStdString();
+        EXPECT_EQ(list->rows().rowCount(), 0) << text.size();
+    }
 }
 
 TEST_P(CustomerListDb, TwoRowsBegunDuringOutagesInOneSecondBothSave)

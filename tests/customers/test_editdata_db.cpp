@@ -7,8 +7,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +62,7 @@ protected:
         e.carry = &m_carry;
         e.memoPadRight = m_memoRight;
         e.mayChangeManager = true;
+        e.photoFolder = m_photoFolder;
         e.linkCalls = [this](const QString &oid, const QString &, const QString &, const QStringList &,
                           const QString &, const QString &) {
             m_linkedOid = oid;
@@ -81,6 +85,7 @@ protected:
     QStringList m_errors;
     QString m_linkedOid;
     SqlCondition m_shownInList;
+    QString m_photoFolder;
 };
 
 TEST_P(EditdataDb, OpenCustomerCases)
@@ -125,6 +130,38 @@ TEST_P(EditdataDb, OpenCustomerCases)
         }
     }
     EXPECT_TRUE(m_errors.isEmpty());
+}
+
+TEST_P(EditdataDb, ThePhotoComesOnlyFromInsideThePhotoFolder)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("photo")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("outside")));
+    m_photoFolder = dir.filePath(QStringLiteral("photo"));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("photo/kim.JPG")), "JPG"));
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("outside/secret.JPG")), "JPG"));
+    // A link inside the folder that leads out of it.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside/secret.JPG")), dir.filePath(QStringLiteral("photo/link.JPG"))));
+
+    const struct {
+        const char *picture;
+        bool shown;
+    } cases[] = { { "kim", true }, { "../outside/secret", false }, { "link", false }, { "", false } };
+    for (const auto &c : cases) {
+        m_db->db().execute(QStringLiteral("UPDATE ADDR SET PICTURE = ? WHERE OID = ?"), { QString::fromLatin1(c.picture), kOid });
+        bool shown = false;
+        m_service->run = [&](TfrmEditdata &form) {
+            form.show(); // the header with its photo is drawn when the form shows
+            const QLabel *photo = form.findChild<QLabel *>(QStringLiteral("imgPhoto"));
+            shown = photo && !photo->pixmap().isNull();
+            form.hide();
+        };
+        ASSERT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
+        EXPECT_EQ(shown, c.shown) << c.picture;
+    }
 }
 
 TEST_P(EditdataDb, OnlyOneEditorAtATime)

@@ -308,3 +308,32 @@ TEST(AttachPath, ModesRewriteThePath)
         EXPECT_EQ(MapAttachPath(c.path, options), c.expected) << c.path.toStdString();
     }
 }
+
+TEST(Paths, PathInsideFolderFollowsLinks)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("photo"));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/sub")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("outside"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside")), base + QStringLiteral("/out")));
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/sub"), base + QStringLiteral("/in")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside/none.txt")), base + QStringLiteral("/dangling.txt")));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("linked-root"))));
+
+    const struct {
+        QString folder;
+        const char *relative;
+        bool inside;
+    } cases[] = {
+        { base, "out/secret.txt", false }, // a folder link that leads out
+        { base, "out", false },
+        { base, "dangling.txt", false }, // writing through it would create a file outside
+        { base, "in/new.txt", true }, // a link that stays inside
+        { base, "sub/new/deeper.txt", true }, // parts that do not exist yet
+        { dir.filePath(QStringLiteral("linked-root/photo")), "sub/a.txt", true }, // the folder itself through a link
+        { dir.filePath(QStringLiteral("linked-root/photo")), "out/a.txt", false },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(!PathInsideFolder(c.folder, QString::fromLatin1(c.relative)).isEmpty(), c.inside) << c.relative;
+    }
+}

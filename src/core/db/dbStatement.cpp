@@ -199,6 +199,41 @@ namespace detail
             return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : cp949::encode(v.toString());
         }
 
+        // The most bytes one character of an engine character set takes.
+        unsigned bytesPerCharacter(unsigned charSet)
+        {
+            switch (charSet) {
+            case 3: // UNICODE_FSS
+                return 3;
+            case 4: // UTF8
+            case 69: // GB18030
+                return 4;
+            case 5: // SJIS_0208
+            case 6: // EUCJ_0208
+            case 44: // KSC_5601
+            case 56: // BIG_5
+            case 57: // GB_2312
+            case 67: // GBK
+            case 68: // CP943C
+                return 2;
+            default:
+                return 1;
+            }
+        }
+
+        // A query's text for a CHAR/VARCHAR parameter, cut to what the
+        // parameter holds (whole characters only): a search text longer than
+        // its column then finds nothing instead of failing the statement.
+        QByteArray fittedText(const QString &text, unsigned serverBytes, unsigned charSet)
+        {
+            const unsigned perChar = bytesPerCharacter(charSet);
+            if (perChar == 1) {
+                return cp949::encode(cp949::cutText(text, qsizetype(serverBytes)));
+            }
+            const qsizetype chars = qsizetype(serverBytes / perChar);
+            return cp949::encode(text.size() > chars ? text.left(chars) : text);
+        }
+
         ISC_TIME encodeTime(QTime t)
         {
             return util()->encodeTime(
@@ -324,8 +359,12 @@ namespace detail
         std::vector<QByteArray> bytes(count);
         for (unsigned i = 0; i < count; ++i) {
             const QVariant &v = params[int(i)];
-            kinds[i] = kindOf(v, server->getType(&s, i) & ~1u);
-            if (kinds[i] == Kind::Text || kinds[i] == Kind::Bytes || kinds[i] == Kind::Blob) {
+            const unsigned serverType = server->getType(&s, i) & ~1u;
+            kinds[i] = kindOf(v, serverType);
+            // Only a query's values are cut: a write that does not fit still fails.
+            if (st.hasCursor && kinds[i] == Kind::Text && (serverType == SQL_TEXT || serverType == SQL_VARYING)) {
+                bytes[i] = fittedText(v.toString(), server->getLength(&s, i), server->getCharSet(&s, i));
+            } else if (kinds[i] == Kind::Text || kinds[i] == Kind::Bytes || kinds[i] == Kind::Blob) {
                 bytes[i] = bytesOf(v);
             }
             if (kinds[i] != Kind::Blob && bytes[i].size() > 32765) {

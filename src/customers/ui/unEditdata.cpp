@@ -5,6 +5,7 @@
 #include "dbRowSetBinder.h"
 #include "unCodepage.h"
 #include "unDm.h"
+#include "unPaths.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -371,9 +372,12 @@ void TfrmEditdata::ShowCustomerHeader()
                            rows.fieldText(QStringLiteral("OFFICE")).trimmed()));
     labConcerns->setText(
         rows.fieldText(QStringLiteral("CONCERNS")).replace(QStringLiteral("\r\n"), QStringLiteral(". ")));
-    QString file = m_env.photoFolder + QLatin1Char('/') + rows.fieldText(QStringLiteral("PICTURE")).trimmed()
-        + QStringLiteral(".JPG");
-    if (rows.fieldText(QStringLiteral("PICTURE")).trimmed().isEmpty() || !QFile::exists(file)) {
+    // A picture name from the database never leads out of the photo folder.
+    const QString pictureName = rows.fieldText(QStringLiteral("PICTURE")).trimmed();
+    QString file = pictureName.isEmpty()
+        ? QString()
+        : PathInsideFolder(m_env.photoFolder, pictureName + QStringLiteral(".JPG"));
+    if (file.isEmpty() || !QFile::exists(file)) {
         file = m_env.systemFolder + QStringLiteral("/NoPicture.JPG");
     }
     const QPixmap picture(file);

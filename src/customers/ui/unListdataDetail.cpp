@@ -5,6 +5,7 @@
 #include "dbCursorTableModel.h"
 #include "unGridLook.h"
 #include "unListGridDelegate.h"
+#include "unPaths.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -260,11 +261,10 @@ QString TfrmListdata::photoPath() const
 {
     const QString picture = m_list->rows().fieldText(QStringLiteral("PICTURE")).trimmed();
     // A picture name from the database never leads out of the photo folder.
-    if (picture.isEmpty() || picture.contains(QLatin1Char('/')) || picture.contains(QLatin1Char('\\'))
-        || picture.contains(QStringLiteral(".."))) {
+    if (picture.isEmpty() || picture.contains(QLatin1Char('/')) || picture.contains(QLatin1Char('\\'))) {
         return {};
     }
-    return m_env.photoFolder + QLatin1Char('/') + picture + QStringLiteral(".JPG");
+    return PathInsideFolder(m_env.photoFolder, picture + QStringLiteral(".JPG"));
 }
 
 void TfrmListdata::ShowPhoto()

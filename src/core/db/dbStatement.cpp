@@ -199,39 +199,25 @@ namespace detail
             return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : cp949::encode(v.toString());
         }
 
-        // The most bytes one character of an engine character set takes.
-        unsigned bytesPerCharacter(unsigned charSet)
+        // A query's text for a CHAR/VARCHAR parameter of `maxBytes` bytes
+        // (the engine refuses more, whatever the character set): a search
+        // pattern first loses its outer wildcards (a "contains" text as long
+        // as the column can still equal a whole value), then the text is cut
+        // on a character boundary. A search text longer than its column so
+        // finds nothing instead of failing the statement.
+        QByteArray fitQueryText(QString text, qsizetype maxBytes)
         {
-            switch (charSet) {
-            case 3: // UNICODE_FSS
-                return 3;
-            case 4: // UTF8
-            case 69: // GB18030
-                return 4;
-            case 5: // SJIS_0208
-            case 6: // EUCJ_0208
-            case 44: // KSC_5601
-            case 56: // BIG_5
-            case 57: // GB_2312
-            case 67: // GBK
-            case 68: // CP943C
-                return 2;
-            default:
-                return 1;
+            QByteArray bytes = cp949::encode(text);
+            if (bytes.size() <= maxBytes) {
+                return bytes;
             }
-        }
-
-        // A query's text for a CHAR/VARCHAR parameter, cut to what the
-        // parameter holds (whole characters only): a search text longer than
-        // its column then finds nothing instead of failing the statement.
-        QByteArray fittedText(const QString &text, unsigned serverBytes, unsigned charSet)
-        {
-            const unsigned perChar = bytesPerCharacter(charSet);
-            if (perChar == 1) {
-                return cp949::encode(cp949::cutText(text, qsizetype(serverBytes)));
+            if (text.startsWith(u'%')) {
+                text.remove(0, 1);
             }
-            const qsizetype chars = qsizetype(serverBytes / perChar);
-            return cp949::encode(text.size() > chars ? text.left(chars) : text);
+            if (cp949::encode(text).size() > maxBytes && text.endsWith(u'%')) {
+                text.chop(1);
+            }
+            return cp949::encode(cp949::cutText(text, maxBytes));
         }
 
         ISC_TIME encodeTime(QTime t)
@@ -361,9 +347,9 @@ namespace detail
             const QVariant &v = params[int(i)];
             const unsigned serverType = server->getType(&s, i) & ~1u;
             kinds[i] = kindOf(v, serverType);
-            // Only a query's values are cut: a write that does not fit still fails.
+            // Only a query's values are fitted: a write that does not fit still fails.
             if (st.hasCursor && kinds[i] == Kind::Text && (serverType == SQL_TEXT || serverType == SQL_VARYING)) {
-                bytes[i] = fittedText(v.toString(), server->getLength(&s, i), server->getCharSet(&s, i));
+                bytes[i] = fitQueryText(v.toString(), qsizetype(server->getLength(&s, i)));
             } else if (kinds[i] == Kind::Text || kinds[i] == Kind::Bytes || kinds[i] == Kind::Blob) {
                 bytes[i] = bytesOf(v);
             }

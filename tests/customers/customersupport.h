@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVariantList>
 
 #include <memory>
@@ -88,7 +89,8 @@ public:
     }
 
     // Ends this connection from a second one, as an administrator or a
-    // server restart would: the next call finds it lost.
+    // server restart would, and returns once this handle has found it lost
+    // (the engine ends a killed attachment a moment after the kill).
     void killConnection()
     {
         const qint64 id
@@ -97,6 +99,13 @@ public:
         admin.attach(m_params);
         admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), { id });
         admin.detach();
+        for (int i = 0; i < 100 && !m_db.isLost(); ++i) {
+            try {
+                m_db.execute(QStringLiteral("UPDATE RDB$DATABASE SET RDB$DESCRIPTION = RDB$DESCRIPTION WHERE 1 = 0"));
+                QThread::msleep(50);
+            } catch (const db::Error &) {
+            }
+        }
     }
 
 private:

@@ -34,8 +34,15 @@ namespace
             att->addRef(); // the watchdog may still cancel on it while the caller releases
             std::lock_guard lock(m_mutex);
             const quint64 id = ++m_next;
-            m_entries.emplace(id, Entry { &state, att, Clock::now() + std::chrono::milliseconds(boundMs) });
-            m_wake.notify_one();
+            const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+            m_entries.emplace(id, Entry { &state, att, deadline });
+            // Woken only when it would sleep past this deadline: with one
+            // bound for every call that is only when it had nothing to watch,
+            // so a call costs no switch to the watchdog thread.
+            if (deadline < m_wakeAt) {
+                m_wakeAt = deadline;
+                m_wake.notify_one();
+            }
             return id;
         }
 
@@ -77,6 +84,7 @@ namespace
                         next = e.deadline;
                     }
                 }
+                m_wakeAt = next;
                 if (next == Clock::time_point::max()) {
                     m_wake.wait(lock);
                 } else {
@@ -100,6 +108,7 @@ namespace
         std::condition_variable m_wake;
         std::map<quint64, Entry> m_entries;
         quint64 m_next = 0;
+        Clock::time_point m_wakeAt = Clock::time_point::max(); // when the watchdog wakes next
     };
 
 } // namespace

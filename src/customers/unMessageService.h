@@ -4,7 +4,10 @@
 // its service at start-up (SetMessageService); a null service greys the
 // callers' message and fax commands.
 
-class QString;
+#include <QList>
+#include <QPair>
+#include <QString>
+
 class QWidget;
 class TCustomerList;
 
@@ -17,6 +20,8 @@ public:
     virtual void MessageFromList(QWidget *owner, TCustomerList &list, bool fax) = 0;
     // The message window on its text or fax page with one recipient.
     virtual void MessageTo(QWidget *owner, const QString &name, const QString &number, bool fax) = 0;
+    // The same with several (name, number) recipients, such as a customer's family.
+    virtual void MessageToAll(QWidget *owner, const QList<QPair<QString, QString>> &recipients, bool fax) = 0;
 };
 
 IMessageService *MessageService();

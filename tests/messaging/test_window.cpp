@@ -6,6 +6,7 @@
 #include "unCodepage.h"
 #include "unIniFile.h"
 #include "unSmsMain.h"
+#include "unSmsMessageService.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -215,4 +216,29 @@ TEST_F(SmsWindowTest, NoAccountSendsNothing)
     EXPECT_FALSE(w.sbSendClick());
     EXPECT_TRUE(answer.said.value(0).startsWith(QStringLiteral("발송을 위한 환경설정이 되어 있지 않습니다.")));
     EXPECT_TRUE(service.sends().isEmpty());
+}
+
+TEST_F(SmsWindowTest, MessageServiceOpensTheWindowWithItsRecipients)
+{
+    FakeWebService service;
+    ScratchRoot root;
+    WriteAccount(root, service);
+    TSmsMessageService messages([&] { return env(root); });
+    QStringList seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *main = w ? w->findChild<TfrmSmsMain *>() : nullptr) {
+            seen = main->recipients(TfrmSmsMain::kPageSms).entries();
+            static_cast<QDialog *>(w)->accept();
+        }
+    });
+    timer.start(30);
+    messages.MessageToAll(nullptr, {{QStringLiteral("아들"), QStringLiteral("010-2222-3333")},
+                                    {QStringLiteral("딸"), QStringLiteral("02-333-4444")}},
+                          false);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("아들    :010-2222-3333")}) << "a home number is no mobile number";
+    seen.clear();
+    messages.MessageTo(nullptr, QStringLiteral("홍길동"), QStringLiteral("010-5555-6666"), false);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("홍길동  :010-5555-6666")});
 }

@@ -3,6 +3,7 @@
 // filters and row commands, all under the user's rights.
 #include "dbRowSetBinder.h"
 #include "unEditdata.h"
+#include "unMessageService.h"
 #include "unEditdataDialogs.h"
 
 #include "unDialService.h"
@@ -300,7 +301,7 @@ QWidget *TfrmEditdata::buildFamilyPage()
     auto *sms = new QToolButton;
     sms->setObjectName(S("sbSms_family"));
     sms->setText(QStringLiteral("휴대폰\r\n문자발송"));
-    sms->setEnabled(false); // the message window comes later
+    sms->setEnabled(MessageService() != nullptr);
     phoneRow->addWidget(sms);
     form->addLayout(phoneRow, 1, 3);
     auto *juminCaption = new QLabel(QStringLiteral("주민 No"));
@@ -318,7 +319,28 @@ QWidget *TfrmEditdata::buildFamilyPage()
     v->addLayout(form);
     auto *commands = new QHBoxLayout;
     auto *allSms = Button(commands, "sbAllsms", QStringLiteral("가족 전체 발송"));
-    allSms->setEnabled(false);
+    allSms->setEnabled(MessageService() != nullptr);
+    // A family member's mobile, or every member's, to the message window.
+    connect(sms, &QToolButton::clicked, this, [this, name, phone] {
+        if (IMessageService *messages = MessageService()) {
+            messages->MessageTo(this, name->text().trimmed(), phone->text().trimmed(), false);
+        }
+    });
+    connect(allSms, &QPushButton::clicked, this, [this, &rows] {
+        IMessageService *messages = MessageService();
+        if (!messages) {
+            return;
+        }
+        rows.fetchAll();
+        QList<QPair<QString, QString>> family;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QString number = rows.text(r, S("EXT1")).trimmed();
+            if (!number.isEmpty()) {
+                family.append({rows.text(r, S("NAME")).trimmed(), number});
+            }
+        }
+        messages->MessageToAll(this, family, false);
+    });
     commands->addStretch(1);
     QPushButton *append = Button(commands, "sbFappend", QStringLiteral("신규"));
     QPushButton *save = Button(commands, "sbFsave", QStringLiteral("저장"));

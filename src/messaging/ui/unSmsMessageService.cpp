@@ -51,3 +51,8 @@ void TSmsMessageService::MessageTo(QWidget *owner, const QString &name, const QS
                   number.size() > 9 || fax ? QList<QPair<QString, QString>>{{name, number}} : QList<QPair<QString, QString>>{},
                   QString(), owner);
 }
+
+void TSmsMessageService::MessageToAll(QWidget *owner, const QList<QPair<QString, QString>> &recipients, bool fax)
+{
+    OpenSmsWindow(m_env(), fax ? TfrmSmsMain::kPageFax : TfrmSmsMain::kPageSms, recipients, QString(), owner);
+}

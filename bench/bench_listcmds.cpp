@@ -1,5 +1,6 @@
-// The duplicate check of a typed number beside the bare indexed equality
-// query (prepared once) on the same database, and the spreadsheet export of
+// The duplicate checks of a typed number, an e-mail address and a management
+// number, each beside the bare indexed equality query (prepared once) on the
+// same database, and the spreadsheet export of
 // listed rows with its time and the memory it takes (peak resident size
 // before and after; it must not grow with the row count). Usage:
 //   vudovor_bench_listcmds [--sizes 100000,1000000] [--targets embedded,server] [--folder DIR]
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <functional>
+
 
 namespace
 {
@@ -39,25 +42,58 @@ void measure(const BenchData &data, const QString &label)
     user.writeOk = user.deleteOk = true;
     const TDbContext ctx { dbh, user, true };
 
-    // Customer i keeps his number in column i % 5; 0 is HPHONE, 1 TEL1.
-    {
-        BareFb bare(data.database, QStringLiteral("SYSDBA"), data.password);
+    // The generated customers carry no e-mail address or management number:
+    // customer k (in key order) gets NAMECODE k and EMAIL "c<k>@example.com".
+    if (dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE NAMECODE > ''")).toLongLong() == 0) {
+        QElapsedTimer t;
+        t.start();
+        dbh.execute(QStringLiteral("CREATE SEQUENCE BENCH_NAMECODE"));
+        db::Transaction tx(dbh, db::TxMode::Write);
+        tx.execute(QStringLiteral("UPDATE ADDR SET NAMECODE = LPAD(NEXT VALUE FOR BENCH_NAMECODE, 10, '0')"));
+        tx.execute(QStringLiteral("UPDATE ADDR SET EMAIL = 'c' || TRIM(NAMECODE) || '@example.com'"));
+        tx.commit();
+        for (const char *index : { "IDX_ADDR_EMAIL", "IDX_ADDR_NAMECODE" }) {
+            dbh.execute(QStringLiteral("SET STATISTICS INDEX ") + QLatin1String(index));
+        }
+        out << QStringLiteral("  e-mail addresses and management numbers given in %1 s\n").arg(t.elapsed() / 1000.0);
+    }
+
+    // Each check beside the bare indexed equality query (prepared once) that
+    // finds the same customer. Customer i keeps his number in column i % 5;
+    // 0 is HPHONE.
+    BareFb bare(data.database, QStringLiteral("SYSDBA"), data.password);
+    TDuplicateCheck check(ctx, 1);
+    const int runs = 200;
+    auto customer = [&](int i) { return (data.customers / 2 + qint64(i) * 7919 % (data.customers / 2)) / 5 * 5; };
+    struct Check {
+        const char *what;
+        const char *column;
+        std::function<QString(qint64)> typed; // what the user types
+        std::function<QString(qint64)> stored; // what the bare query looks for
+    };
+    auto nameCode = [](qint64 i) { return QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')); };
+    const Check checks[] = {
+        { "typed mobile number", "HPHONE", [](qint64 i) { return PhoneDigits(BenchPhone(i)); }, BenchPhone },
+        { "e-mail address", "EMAIL", [&](qint64 i) { return QStringLiteral("c%1@example.com").arg(nameCode(i)); },
+            [&](qint64 i) { return QStringLiteral("c%1@example.com").arg(nameCode(i)); } },
+        { "management number", "NAMECODE", nameCode, nameCode },
+    };
+    for (const Check &k : checks) {
+        const QString column = QLatin1String(k.column);
         const int prepared = bare.prepare(cp949::encode(
             QStringLiteral("SELECT FIRST 100 OID, NAME, OFFICE, HPHONE, TEL1, TEL2, TEL3, EMAIL, DDNAME, SOSOCK "
-                           "FROM ADDR WHERE HPHONE = CAST(? AS VARCHAR(255))")));
-        TDuplicateCheck check(ctx, 1);
-        const int runs = 200;
-        auto customer = [&](int i) { return (data.customers / 2 + qint64(i) * 7919 % (data.customers / 2)) / 5 * 5; };
+                           "FROM ADDR WHERE %1 = CAST(? AS VARCHAR(255))")
+                .arg(column)));
         int found = 0;
-        check.find(QStringLiteral("HPHONE"), PhoneDigits(BenchPhone(customer(0)))); // prepares
-        const double product = BenchTimeIt(runs, [&](int i) {
-            found += check.find(QStringLiteral("HPHONE"), PhoneDigits(BenchPhone(customer(i)))).has_value();
-        });
+        check.find(column, k.typed(customer(0))); // prepares
+        const double product
+            = BenchTimeIt(runs, [&](int i) { found += check.find(column, k.typed(customer(i))).has_value(); });
         const double bareMs
-            = BenchTimeIt(runs, [&](int i) { bare.run(prepared, { cp949::encode(BenchPhone(customer(i))) }, 100); });
+            = BenchTimeIt(runs, [&](int i) { bare.run(prepared, { cp949::encode(k.stored(customer(i))) }, 100); });
         const double ratio = bareMs > 0 ? product / bareMs : 0;
-        out << QStringLiteral("  duplicate check, typed mobile number  %1 ms   bare %2 ms   ratio %3 (at most 2.0) %4"
-                              "   (%5 of %6 found)\n")
+        out << QStringLiteral("  duplicate check, %1  %2 ms   bare %3 ms   ratio %4 (at most 2.0) %5"
+                              "   (%6 of %7 found)\n")
+                   .arg(QLatin1String(k.what))
                    .arg(product, 0, 'f', 4)
                    .arg(bareMs, 0, 'f', 4)
                    .arg(ratio, 0, 'f', 2)
@@ -65,8 +101,8 @@ void measure(const BenchData &data, const QString &label)
                    .arg(found)
                    .arg(runs);
         out << QStringLiteral("  plan: %1\n")
-                   .arg(bare.plan(cp949::encode(QStringLiteral(
-                       "SELECT OID FROM ADDR WHERE HPHONE IN (CAST(? AS VARCHAR(255)), CAST(? AS VARCHAR(255)))"))));
+                   .arg(bare.plan(cp949::encode(
+                       QStringLiteral("SELECT OID FROM ADDR WHERE %1 IN (CAST(? AS VARCHAR(255)))").arg(column))));
         out.flush();
     }
 

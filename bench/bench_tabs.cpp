@@ -117,8 +117,9 @@ void measure(const BenchData &data, const QString &label)
     c.present = true;
     c.name = BenchName(data.customers / 2);
 
+    // `keyAt`: the parameter of the bare query that takes the customer's key.
     auto compare = [&](const QString &what, const std::function<void()> &open, const QString &sql,
-                       const QVariantList &params) {
+                       const QVariantList &params, int keyAt = 0) {
         int n = 0;
         const double product = timeIt(15, [&](int i) {
             c.oid = CustomerOid((data.customers / 15) * i + 7);
@@ -128,7 +129,7 @@ void measure(const BenchData &data, const QString &label)
         int k = 0;
         const double bareMs = timeIt(15, [&](int i) {
             QVariantList p = params;
-            p.replace(0, CustomerOid((data.customers / 15) * i + 7));
+            p.replace(keyAt, CustomerOid((data.customers / 15) * i + 7));
             bare.fetch(cp949::encode(sql), bytesOf(p), 1000);
             ++k;
         });
@@ -159,7 +160,9 @@ void measure(const BenchData &data, const QString &label)
             calls.Load({});
         },
         QStringLiteral("SELECT * FROM CTI WHERE ( CSTIME BETWEEN ? AND ? AND ADDROID = ? ) ORDER BY cstime desc"),
-        { QString(), QString(), QString() });
+        { QStringLiteral("2000-01-01 00:00:01"),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 23:59:59")), QString() },
+        2);
     TPicTab pics(ctx, QString(), QString());
     compare(QStringLiteral("photos tab opens a customer"), [&] { pics.setCustomer(c); pics.Load(); },
         QStringLiteral("SELECT * FROM PIC WHERE ADDROID = ? ORDER BY OID"), { QString() });

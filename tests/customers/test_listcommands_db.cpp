@@ -269,6 +269,27 @@ TEST_P(ListCommandsDb, DuplicateChecksFindPaddedAndDifferentlyWrittenValues)
     EXPECT_EQ(list->currentOid(), QStringLiteral("p3"));
 }
 
+// Every checked column leads an index, so no check as the user leaves a
+// field scans the customer table (the upgrade adds the schema's indexes to
+// older databases).
+TEST_P(ListCommandsDb, EveryDuplicateCheckedColumnLeadsAnIndex)
+{
+    READY();
+    auto leading = [this](const char *column) {
+        return m_db->db()
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i "
+                                        "ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = 'ADDR' "
+                                        "AND s.RDB$FIELD_NAME = ? AND s.RDB$FIELD_POSITION = 0"),
+                { QLatin1String(column) })
+            .toInt();
+    };
+    const char *columns[] = { "NAME", "HPHONE", "TEL1", "TEL2", "TEL3", "EMAIL", "IPIN", "NAMECODE" };
+    for (const char *column : columns) {
+        ASSERT_FALSE(DuplicateTopic(QLatin1String(column)).isEmpty()) << column;
+        EXPECT_GE(leading(column), 1) << column;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, ListCommandsDb, VUDOVOR_FB_TARGETS);
 
 TEST(ListCommands, HomePageAddresses)

@@ -3,6 +3,8 @@
 #include "dbError.h"
 #include "unPaths.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +120,23 @@ QString NewOid(db::Transaction &tx, const QDateTime &when)
         throw db::Error(db::ErrorKind::General, QStringLiteral("no generator value"), oidSql());
     }
     return FormatOid(when, c.row().int64(0));
+}
+
+TOidBlock::TOidBlock(int size)
+    : m_size(std::max(1, size))
+{
+}
+
+QString TOidBlock::take(db::Database &db, const QDateTime &when)
+{
+    if (m_next > m_last) {
+        const QString sql = QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                                .arg(QLatin1String(kOidGenerator))
+                                .arg(m_size);
+        m_last = db.lookupValue(sql).toLongLong();
+        m_next = m_last - m_size + 1;
+    }
+    return FormatOid(when, m_next++);
 }
 
 void TakeKeyAtPost(db::RowSet &rows, db::Database &db, const QDateTime &when)

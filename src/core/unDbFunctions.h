@@ -70,6 +70,22 @@ QString NewOid(db::Transaction &tx, const QDateTime &when = QDateTime::currentDa
 // db::Error when the generator cannot be read; the post then fails with it.
 void TakeKeyAtPost(db::RowSet &rows, db::Database &db, const QDateTime &when = QDateTime::currentDateTime());
 
+// Keys for a hot writer (the call log): the generator is advanced by a block
+// at a time and the block handed out one value per key, so a ring costs no
+// generator round trip and no generator-page write at the commit. Blocks of
+// two PCs never overlap; a block left unused at exit is only a gap.
+class TOidBlock
+{
+public:
+    explicit TOidBlock(int size = 64);
+    QString take(db::Database &db, const QDateTime &when = QDateTime::currentDateTime());
+
+private:
+    int m_size;
+    qint64 m_next = 1;
+    qint64 m_last = 0;
+};
+
 // ---- lists for combo boxes --------------------------------------------------
 // Each clears the items, adds the first item when given (even an empty one),
 // then one item per row. Errors (db::Error) reach the caller with the items

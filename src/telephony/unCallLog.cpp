@@ -133,9 +133,9 @@ void TCallLogWriter::insertRow(TCallRecord &r)
     auto t = [this](const char *column, const QString &text) { return QVariant(CutForCtiColumn(column, text)); };
     // The key comes from the generator inside the write itself, so two calls
     // in one second, on one PC or on two, never share a row.
-    // Generators stand outside transactions: the key is taken on the
-    // connection's kept statement before the write starts.
-    r.OID = NewOid(m_ctx.db, m_ctx.now());
+    // Generators stand outside transactions: the key is taken before the
+    // write starts, from this writer's reserved block.
+    r.OID = m_keys.take(m_ctx.db, m_ctx.now());
     const QString telno = r.TELNO.trimmed();
     const QString callee = r.CALLEE.trimmed() == telno ? r.CALLER : r.CALLEE;
     const QVariantList params {

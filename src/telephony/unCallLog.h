@@ -3,11 +3,12 @@
 // telephony link runs on the table afterwards. All values are bound; every
 // text is cut to what its column holds, never inside a two-byte character.
 //
-// Keys come from the database generator (TTelephonyContext::newOid), so two
+// Keys come from the database generator (a block reserved per writer), so two
 // calls in the same second, on one PC or on two, get two rows; each call
 // gets its row.
 
 #include "unCallRecord.h"
+#include "unDbFunctions.h"
 #include "unTelephonyContext.h"
 
 #include <QHash>
@@ -76,6 +77,7 @@ private:
     TTelephonyContext &m_ctx;
     TCallState &m_state;
     std::optional<TCtiColumnSizes> m_columns;
+    TOidBlock m_keys;
 };
 
 // Seconds from `from` to `to` ("yyyy-MM-dd hh:mm:ss"), truncated; 0 for a bad text.

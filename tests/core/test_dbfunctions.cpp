@@ -100,6 +100,22 @@ TEST_P(OidTest, TwoWritersInTheSameSecondGetDifferentKeys)
         EXPECT_TRUE(key.startsWith(QStringLiteral("240307:140509:"))) << key.toStdString();
     }
 }
+
+// The call log's reserved blocks beside single keys and another PC's blocks:
+// a block running out mid-second takes the next, and no key repeats.
+TEST_P(OidTest, ReservedBlocksNeverOverlapOtherWriters)
+{
+    createTables(db());
+    db::Database other = connectAgain();
+    const QDateTime second(QDate(2024, 3, 7), QTime(14, 5, 9));
+    TOidBlock mine(3);
+    TOidBlock theirs(5);
+    QSet<QString> keys;
+    for (int i = 0; i < 20; ++i) {
+        keys << mine.take(db(), second) << theirs.take(other, second) << NewOid(other, second);
+    }
+    EXPECT_EQ(keys.size(), 60);
+}
 INSTANTIATE_TEST_SUITE_P(Both, OidTest, VUDOVOR_FB_TARGETS);
 
 TEST(Oid, FormatKeepsTwentyCharactersAndWrapsTheCounter)

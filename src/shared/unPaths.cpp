@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -511,10 +512,21 @@ bool OpenWithDesktop(const QString &file)
     return startDetached({opener, {QFileInfo(path).absoluteFilePath()}}) != 0;
 }
 
-bool OpenWebMail(const QString &browser, const QString &emailUrl)
+bool IsWebAddress(const QString &url)
 {
-    // A leading '-' would be read as an option of the browser.
-    if (emailUrl.trimmed().isEmpty() || emailUrl.startsWith(QLatin1Char('-')) || !IsSafeArgument(emailUrl)) {
+    if (url.isEmpty() || url != url.trimmed() || !IsSafeArgument(url) || url.contains(QLatin1Char(' '))) {
+        return false;
+    }
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !parsed.host().isEmpty();
+}
+
+bool OpenInBrowser(const QString &browser, const QString &url)
+{
+    if (!IsWebAddress(url)) {
+        qCWarning(lcPaths) << "not a web address, not opened";
         return false;
     }
     QString program;
@@ -533,7 +545,12 @@ bool OpenWebMail(const QString &browser, const QString &emailUrl)
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     }
-    return !program.isEmpty() && startDetached({program, {emailUrl}}) != 0;
+    return !program.isEmpty() && startDetached({program, {url}}) != 0;
+}
+
+bool OpenWebMail(const QString &browser, const QString &emailUrl)
+{
+    return OpenInBrowser(browser, emailUrl);
 }
 
 // ---- debug log -------------------------------------------------------------------

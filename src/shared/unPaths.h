@@ -117,8 +117,16 @@ qint64 RunHiddenAndWait(const QString &file, const QStringList &arguments = {}, 
 // fewer than 7 characters. Does not wait. True when it started.
 bool OpenInViewer(const QString &address, int width);
 
-// The web-mail address in the browser `browser` ("msedge.exe" and other
-// programs not on this system fall back to the desktop's opener).
+// One web page address that may go to a browser: http or https with a host,
+// nothing a program could read as an option or a second argument.
+bool IsWebAddress(const QString &url);
+
+// The page in the browser `browser` as its one argument ("msedge.exe" and
+// other programs not on this system fall back to the desktop's opener).
+// False for anything but an http or https address, or when nothing started.
+bool OpenInBrowser(const QString &browser, const QString &url);
+
+// The web-mail address in the browser, as OpenInBrowser.
 bool OpenWebMail(const QString &browser, const QString &emailUrl);
 
 // Opens a file with the desktop's default program.

@@ -15,6 +15,7 @@
 #include "unListmemo.h"
 #include "unLogin.h"
 #include "unPrintServiceImpl.h"
+#include "unPrinterSetup.h"
 #include "unSmsAutoResult.h"
 #include "unSmsMain.h"
 #include "unSmsMessageService.h"
@@ -292,6 +293,12 @@ int main(int argc, char **argv)
                 g_link->SettingsCommand();
             }
         });
+        // The phone book of the office, whatever the device kind.
+        window.SetCommand(QStringLiteral("nnPhonebook"), [] {
+            if (g_link) {
+                g_link->ShowPhonebook();
+            }
+        });
         return link;
     };
     parts.attachWindow = [](TDm &dm, TfrmAddrmain &window) {
@@ -310,7 +317,9 @@ int main(int argc, char **argv)
         });
         window.SetCommand(QStringLiteral("nnSmsconfig"), [&dm, w = &window] {
             OpenSmsWindow(SmsWindowEnvFrom(dm), 3, {}, {}, w);
+            w->ShowBanner();
         });
+        window.SetCommand(QStringLiteral("N16"), [w = &window] { ShowPrinterSetup(w); });
     };
     parts.showAutoSendResult = [](TDm &dm, QWidget *owner) { ShowAutoSendResult(dm.SmsInfo, dm.context(), owner); };
     const int rc = RunVudovor(app, parts);

@@ -196,7 +196,12 @@ struct RecordingServices : TMainWindowServices {
         return in;
     }
     void storeBackupReminderDate(const QDate &) override { calls << "backupDate"; }
-    void startBackupTool() override { calls << "backupTool"; }
+    bool backupToolStarts = true;
+    bool startBackupTool(QWidget *) override
+    {
+        calls << "backupTool";
+        return backupToolStarts;
+    }
     void startTelephony(QWidget *) override { calls << "telephony"; }
     void showClearErrorRecord(QWidget *) override { calls << "clearError"; }
     void queuePendingPayloads() override { calls << "payloads"; }
@@ -283,6 +288,17 @@ TEST(MainWindow, AHandOverInTheFirstShowStopsTheRest)
         w.RunFirstShow();
         EXPECT_TRUE(services.calls.contains("backupDate")) << "a refusal counts as today's reminder";
         EXPECT_TRUE(services.calls.contains("telephony"));
+        EXPECT_FALSE(w.terminating());
+    }
+    {
+        RecordingServices services;
+        services.backup = {true, 0, "", 7, "", {}};
+        services.backupToolStarts = false;
+        TestMain w(&services);
+        w.backupAnswer = true;
+        w.RunFirstShow();
+        EXPECT_TRUE(services.calls.contains("backupTool"));
+        EXPECT_TRUE(services.calls.contains("telephony")) << "a backup tool that cannot start ends nothing";
         EXPECT_FALSE(w.terminating());
     }
 }

@@ -69,6 +69,7 @@ TfrmAddrmain::TfrmAddrmain(TMainWindowServices *services, QWidget *parent) : QMa
     SetCommand(QStringLiteral("sbMini"), [this] { MinimizeToTray(); });
     SetCommand(QStringLiteral("N14"), [this] { ShowAboutSystemInfo(); });
     SetCommand(QStringLiteral("muSystem"), [] {});
+    AttachMenuDialogs();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         setGeometry(screen->availableGeometry());
@@ -229,6 +230,30 @@ QString TfrmAddrmain::statusText(const QString &labelName) const
 {
     const QLabel *l = m_labels.value(labelName);
     return l ? l->text() : QString();
+}
+
+void TfrmAddrmain::AttachMenuDialogs()
+{
+    for (const QString &name : RegisteredMenuDialogs()) {
+        if (!m_actions.contains(name)) {
+            continue;
+        }
+        SetCommand(name, [this, name] {
+            // The data tools work on the whole table: no work form may hold rows.
+            static const QStringList closeFirst = {QStringLiteral("nnFdb2excel"), QStringLiteral("nnDemo2append"),
+                                                   QStringLiteral("nnTelFormat")};
+            if (closeFirst.contains(name)) {
+                CloseOtherWorkForms();
+            }
+            if (const TMenuDialog dialog = MenuDialog(name)) {
+                dialog(this);
+            }
+            // The quick-launch buttons may have changed the tool links.
+            if (name == QLatin1String("N30")) {
+                ApplyToolbarRights();
+            }
+        });
+    }
 }
 
 void TfrmAddrmain::ShowAboutSystemInfo()

@@ -54,6 +54,8 @@ public:
     void ApplyMenuRights(const TMenuRights &rights);
     void ApplyToolbarRights();
     void ShowSmsToolButtons();
+    // The banner at the right end of the toolbar (hidden without a page).
+    void ShowBanner();
 
     // ---- status line -----------------------------------------------------------
     void setConnectionMark(const QString &mark);
@@ -118,6 +120,7 @@ private:
     void UpdateActionStates();
     void RefreshCounterLabels();
     void ShowAboutSystemInfo();
+    void AttachMenuDialogs();
 
     TMainWindowServices *m_services;
     std::unique_ptr<TMainWindowServices> m_ownServices;

@@ -60,17 +60,24 @@ void TfrmAddrmain::RunFirstShow()
     m_services->queuePendingPayloads();
     m_services->showAutoSendResult(this);
 
-    // The banner: an address of 6 characters or fewer means none.
-    QAction *banner = action(QStringLiteral("pnBanner_batang"));
-    if (banner) {
-        const bool show = s.bannerPage.size() > 6;
-        if (auto *label = findChild<QLabel *>(QStringLiteral("pnBanner_batang")); label && show) {
-            label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(s.bannerPage.toHtmlEscaped()));
-            label->setOpenExternalLinks(true);
-        }
-        banner->setVisible(show);
-    }
+    ShowBanner();
     Q_EMIT firstShowFinished();
+}
+
+void TfrmAddrmain::ShowBanner()
+{
+    // An address of 6 characters or fewer means none.
+    QAction *banner = action(QStringLiteral("pnBanner_batang"));
+    if (!banner) {
+        return;
+    }
+    const QString page = m_services->settings().bannerPage;
+    const bool show = page.size() > 6;
+    if (auto *label = findChild<QLabel *>(QStringLiteral("pnBanner_batang")); label && show) {
+        label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(page.toHtmlEscaped()));
+        label->setOpenExternalLinks(true);
+    }
+    banner->setVisible(show);
 }
 
 void TfrmAddrmain::ApplyFirstShowRights()
@@ -91,7 +98,9 @@ bool TfrmAddrmain::RunBackupReminder()
     if (!start) {
         return false;
     }
-    m_services->startBackupTool();
+    if (!m_services->startBackupTool(this)) {
+        return false;
+    }
     TerminateForHandOver();
     return true;
 }

@@ -117,6 +117,8 @@ void TfrmAddrmain::BuildMenus()
 
     m = bar->addMenu(QStringLiteral(" 기타 "));
     m->setObjectName("N4");
+    addAction(m, "nnPhonebook", "구내(내선) 전화번호부");
+    m->addSeparator();
     addAction(m, "N14", "현재 시스템 정보");
     addAction(m, "resturctrbdMake1", "DATABASE TABLE 재구성");
     m->addSeparator();

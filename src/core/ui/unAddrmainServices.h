@@ -53,8 +53,9 @@ public:
     }
     // backup_lastdate := today, then the user settings are saved.
     virtual void storeBackupReminderDate(const QDate &today) {}
-    // Starts the backup tool with "BACKUP"; the program then ends.
-    virtual void startBackupTool() {}
+    // Starts the backup tool with "BACKUP"; true when it started (the program
+    // then ends). One that cannot start is told to the user, and the start goes on.
+    virtual bool startBackupTool(QWidget *owner) { return false; }
     virtual void startTelephony(QWidget *owner) {}
     virtual void showClearErrorRecord(QWidget *owner) {}
     virtual void queuePendingPayloads() {}

@@ -187,6 +187,7 @@ TfrmConfig::TfrmConfig(TConfigEnv env, QWidget *parent)
     for (int i = 0; i < 6; ++i) {
         pages[i] = page(tabs, QString::fromUtf16(titles[i]), forms[i]);
     }
+    pages[pgFields]->setObjectName(QStringLiteral("tsField"));
 
     // The user page.
     auto *labId = new QLabel(pages[pgUser]);
@@ -377,6 +378,9 @@ TfrmConfig::TfrmConfig(TConfigEnv env, QWidget *parent)
     fill();
     if (admin) {
         LoadFieldRows();
+    }
+    if (m_env.startPage > 0 && m_env.startPage < tabs->count() && tabs->isTabVisible(m_env.startPage)) {
+        tabs->setCurrentIndex(m_env.startPage);
     }
 }
 

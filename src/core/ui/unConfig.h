@@ -25,6 +25,7 @@ struct TConfigEnv {
     TSettingsContext settings;
     QString webBasePath; // base_path of the base information (browse.ini)
     int clientserverMode = 0;
+    int startPage = 0; // 1: the field-title page
     bool autostartEntry = true; // SetAutoStart on save (tests leave the desktop alone)
     std::function<void(const QString &)> inform;
     // The one-line input of a new field title; none when cancelled.

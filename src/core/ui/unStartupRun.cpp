@@ -1,6 +1,7 @@
 #include "unStartupRun.h"
 
 #include "unAddrmain.h"
+#include "unAddrmainCommands.h"
 #include "unDatabase_connect_error.h"
 #include "unDm.h"
 #include "unFieldTitleStore.h"
@@ -20,6 +21,7 @@
 #include "unStartup.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -224,6 +226,15 @@ public:
         return in;
     }
     void closeSplash() override { m_run.splash.reset(); }
+    bool startBackupTool(QWidget *owner) override
+    {
+        const THandOverCall call = HandOverCall(THandOver::Backup, {});
+        if (StartHandOver(call)) {
+            return true;
+        }
+        QMessageBox::information(owner, QApplication::applicationDisplayName(), HandOverFailedText(call.program));
+        return false;
+    }
     bool bankbookAllowed(QWidget *owner) override
     {
         if (m_run.info().show_tongjang_pwd != 1) {
@@ -295,12 +306,12 @@ void showUserAdmin(TRun &run, QWidget *owner)
     ShowUserAdmin(env, owner);
 }
 
-void showConfig(TRun &run, QWidget *owner)
+bool showConfig(TRun &run, QWidget *owner, bool fieldPage)
 {
     if (run.info().show_config_pwd == 1) {
         TLoginDialogContext c = run.dialogContext();
         if (!ShowLoginDialog(3, c, owner)) {
-            return;
+            return false;
         }
     }
     TListLayout layout;
@@ -316,10 +327,53 @@ void showConfig(TRun &run, QWidget *owner)
     env.settings = run.ctx;
     env.webBasePath = run.dm->SwBaseInfo.base_path;
     env.clientserverMode = run.dm->DbPathInfo.clientserver_mode;
+    env.startPage = fieldPage ? 1 : 0;
     ShowConfig(env, owner);
     run.dm->setOwnerScope(run.user().ownerScope());
     TDbContext db = run.dm->dbContext();
     LoadOfficeFieldTitles(db, run.info().FieldTitles);
+    return true;
+}
+
+// The splash as the about box: modal until a click or a key closes it.
+void showAbout(TRun &run, QWidget *owner)
+{
+    auto *logo = new TfrmLogo(SwPicturePath(run.dm->SwBaseInfo, run.dm->SwBaseInfo.pic_logo, run.ctx), owner);
+    logo->setWindowFlag(Qt::Window);
+    logo->setAttribute(Qt::WA_DeleteOnClose);
+    logo->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(logo, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (owner) {
+        logo->move(owner->geometry().center() - logo->rect().center());
+    }
+    logo->show();
+    logo->setFocus();
+    loop.exec();
+}
+
+TMainCommandEnv mainCommandEnv(TRun &run)
+{
+    TMainCommandEnv env;
+    env.settings = [&run] {
+        TMainCommandSettings s;
+        s.homepage = run.dm->SwBaseInfo.sw_homepage;
+        s.browser = run.info().VersionInfo.www_browse;
+        s.emailUrl = run.info().email_url;
+        s.excelUploadProgram = run.info().excel_upload_program;
+        for (std::size_t i = 0; i < s.links.size(); ++i) {
+            s.links[i] = run.info().tb_link[i];
+        }
+        s.clientserverMode = run.dm->DbPathInfo.clientserver_mode;
+        s.databasecsSubid = run.dm->DbPathInfo.databasecs_subid;
+        s.userId = run.user().userId;
+        s.root = run.ctx.programFolder;
+        return s;
+    };
+    env.showConfig = [&run](QWidget *owner, bool fieldPage) { return showConfig(run, owner, fieldPage); };
+    env.showUserAdmin = [&run](QWidget *owner) { showUserAdmin(run, owner); };
+    env.showAbout = [&run](QWidget *owner) { showAbout(run, owner); };
+    return env;
 }
 
 int runMainWindow(TRun &run, TSingleInstance &instance)
@@ -330,6 +384,7 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
         run.parts.registerWorkForms(*run.dm);
     }
     auto window = std::make_unique<TfrmAddrmain>(&services);
+    AttachMainCommands(*window, mainCommandEnv(run));
     if (run.parts.attachWindow) {
         run.parts.attachWindow(*run.dm, *window);
     }
@@ -344,8 +399,6 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
             w->raise();
             w->activateWindow();
         });
-    window->SetCommand(QStringLiteral("nnUser"), [&run, w = window.get()] { showUserAdmin(run, w); });
-    window->SetCommand(QStringLiteral("N33"), [&run, w = window.get()] { showConfig(run, w); });
     QObject::connect(
         run.dm.get(), &TDm::connectionMarkChanged, window.get(), &TfrmAddrmain::setConnectionMark);
     // The connection opened before the window: show its state from the start.

@@ -46,6 +46,34 @@ TWorkFormFactory WorkFormFactory(int code)
     return registry().value(code);
 }
 
+namespace {
+QHash<QString, TMenuDialog> &menuDialogs()
+{
+    static QHash<QString, TMenuDialog> dialogs;
+    return dialogs;
+}
+} // namespace
+
+void RegisterMenuDialog(const QString &itemName, TMenuDialog dialog)
+{
+    menuDialogs().insert(itemName, std::move(dialog));
+}
+
+void UnregisterMenuDialog(const QString &itemName)
+{
+    menuDialogs().remove(itemName);
+}
+
+TMenuDialog MenuDialog(const QString &itemName)
+{
+    return menuDialogs().value(itemName);
+}
+
+QStringList RegisteredMenuDialogs()
+{
+    return menuDialogs().keys();
+}
+
 TWorkFormDispatcher::TWorkFormDispatcher(QWidget *viewPanel, QObject *parent) : QObject(parent), m_view(viewPanel)
 {
     if (m_view && !m_view->layout()) {
@@ -105,6 +133,21 @@ void TWorkFormDispatcher::CloseOtherWorkForms(QWidget *keep)
             }
         }
     }
+}
+
+QWidget *TWorkFormDispatcher::ReopenWorkForm(int code)
+{
+    const auto info = WorkFormInfo(code);
+    QWidget *form = info ? FindFormByClass(info->className) : nullptr;
+    if (!form) {
+        return nullptr;
+    }
+    form->setProperty(kClosedProperty, true);
+    if (!form->close()) {
+        form->setProperty(kClosedProperty, QVariant());
+        return nullptr;
+    }
+    return OpenWorkForm(code);
 }
 
 QWidget *TWorkFormDispatcher::OpenWorkForm(int code)

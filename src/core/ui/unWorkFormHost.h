@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +29,16 @@ void UnregisterWorkForm(int code);
 bool IsWorkFormRegistered(int code);
 TWorkFormFactory WorkFormFactory(int code);
 
+// The dialogs of the main menu that other subsystems provide, by the menu
+// item's object name ("nnConcern", "nnJonching", "N30", "nnConvert" ...):
+// registered at start-up, before the main window is made. The window opens
+// the dialog modally with itself as owner; an item with none stays greyed.
+using TMenuDialog = std::function<void(QWidget *owner)>;
+void RegisterMenuDialog(const QString &itemName, TMenuDialog dialog);
+void UnregisterMenuDialog(const QString &itemName);
+TMenuDialog MenuDialog(const QString &itemName);
+QStringList RegisteredMenuDialogs();
+
 class TWorkFormDispatcher : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +56,9 @@ public:
     // The first open form of that class (a work form in the view panel or a
     // top-level window), or nullptr.
     QWidget *FindFormByClass(const QString &className) const;
+    // Closes the open form of the code and opens it anew, so it reads the
+    // settings again; nothing when it is not open (or refuses to close).
+    QWidget *ReopenWorkForm(int code);
     // Closes every open work form but `keep`.
     void CloseOtherWorkForms(QWidget *keep = nullptr);
 

@@ -1,5 +1,6 @@
 #include "unPrintPreview.h"
 
+#include "unPrinterSetup.h"
 #include "unReportPaint.h"
 
 #include <QMessageBox>
@@ -62,6 +63,7 @@ bool PreviewPrintJob(QWidget *owner, TPrintJob &job, const QString &caption)
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);
+    ApplyChosenPrinter(printer);
     QPrintPreviewDialog dialog(&printer, owner);
     dialog.setWindowTitle(caption.isEmpty() ? job.report.name : caption);
     dialog.resize(900, 1000);

@@ -601,18 +601,7 @@ void TTelephonyLink::bindPanel()
             ShowCtiMessage(QStringLiteral("오류"), QStringLiteral("idudpClient->Active == false"), kTextWhite);
         }
     });
-    connect(p->sbHangup, &QPushButton::clicked, this, [this] {
-        TPhonebookEnv env = PhonebookEnvFor(m_dm, [this](const QStringList &numbers, int selected, const QString &name) {
-            ShowDialPad(numbers, selected, std::nullopt, name, {});
-        });
-        if (m_openSms) {
-            env.sms = [this](const QString &name, const QString &mobile) {
-                m_openSms(name, mobile, QApplication::activeModalWidget());
-            };
-        }
-        TfrmCtiPhonebook book(env, m_mainWindow);
-        runDialog(book);
-    });
+    connect(p->sbHangup, &QPushButton::clicked, this, &TTelephonyLink::ShowPhonebook);
     connect(p->sbEarpiece, &QPushButton::clicked, this, [this] {
         ReportHandsetState(m_phonePanel->sbEarpiece->property("tag").toInt() == 3 ? 0 : 3);
     });
@@ -623,6 +612,20 @@ void TTelephonyLink::bindPanel()
         // Entering the typed-number box blanks the panel for a new number.
         m_callerPanel->cbTellist->lineEdit()->installEventFilter(this);
     }
+}
+
+void TTelephonyLink::ShowPhonebook()
+{
+    TPhonebookEnv env = PhonebookEnvFor(m_dm, [this](const QStringList &numbers, int selected, const QString &name) {
+        ShowDialPad(numbers, selected, std::nullopt, name, {});
+    });
+    if (m_openSms) {
+        env.sms = [this](const QString &name, const QString &mobile) {
+            m_openSms(name, mobile, QApplication::activeModalWidget());
+        };
+    }
+    TfrmCtiPhonebook book(env, m_mainWindow);
+    runDialog(book);
 }
 
 void TTelephonyLink::softPhoneResult(TPhoneAction action)

@@ -77,6 +77,9 @@ public:
     void ShowDialPad(const QStringList &numbers, int selected, const std::optional<TDialCustomer> &customer,
         const QString &name = {}, const QString &office = {});
 
+    // The extension phone book, modal (the soft-phone panel and the main menu).
+    void ShowPhonebook();
+
     // ---- for the program and tests ------------------------------------------------
     // Runs a modal window (exec() in the program).
     void setDialogRunner(std::function<int(QDialog &)> run) { m_runDialog = std::move(run); }

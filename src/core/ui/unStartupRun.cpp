@@ -2,6 +2,9 @@
 
 #include "unAddrmain.h"
 #include "unAddrmainCommands.h"
+#include "unAutoBackupForm.h"
+#include "unBackupReminder.h"
+#include "unGridLook.h"
 #include "unDatabase_connect_error.h"
 #include "unDm.h"
 #include "unFieldTitleStore.h"
@@ -223,7 +226,27 @@ public:
         in.backupLastdate = m_run.info().backup_lastdate;
         in.backupDays = m_run.info().backup_days;
         in.today = today;
+        // The automatic archives may lie in a chosen folder: the newest of
+        // both places counts.
+        const TAutoBackupSettings backup = autoBackupSettings();
+        QString newest = NewestBackupDate(m_run.ctx.programFolder + QStringLiteral("Backup"));
+        const QString chosen = NewestBackupDate(AutoBackupFolder(backup));
+        in.newestArchive = chosen > newest ? chosen : newest;
         return in;
+    }
+    void runAutoBackupOnClose(QWidget *owner) override
+    {
+        const TAutoBackupSettings s = autoBackupSettings();
+        if (!AutoBackupDue(s)) {
+            return;
+        }
+        SetExeDirCurrent();
+        db::ConnectParams params;
+        params.database = s.databaseFile;
+        params.user = QString::fromLatin1(kDbUser);
+        params.password = m_run.dm->DatabasePassword();
+        ShowAutoBackup(AutoBackupPlanFor(s, QDate::currentDate()), ToQColor(TColor(m_run.info().SELECT_BCOLOR)),
+                       [params] { return CountOtherAttachments(params); }, owner);
     }
     void closeSplash() override { m_run.splash.reset(); }
     bool startBackupTool(QWidget *owner) override
@@ -254,6 +277,22 @@ public:
     void stopTelephony() override { m_run.telephony.reset(); }
 
 private:
+    TAutoBackupSettings autoBackupSettings() const
+    {
+        TAutoBackupSettings s;
+        s.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;
+        s.portable = m_run.portable;
+        s.isEndAutobackup = m_run.info().is_end_autobackup;
+        s.copys = m_run.info().autobackup_copys;
+        s.autobackupPath = m_run.info().autobackup_path;
+        s.root = m_run.ctx.programFolder;
+        s.databaseFile = m_run.dm->ConnectionText();
+        if (s.databaseFile.isEmpty()) {
+            s.databaseFile = BuildConnectionText(m_run.dm->DbPathInfo, {}, m_run.ctx);
+        }
+        return s;
+    }
+
     TRun &m_run;
 };
 

@@ -78,6 +78,17 @@ QWidget *MainWindow()
 
 TSmsWindowEnv SmsWindowEnvFrom(TDm &dm);
 
+// The message window on one recipient, modal: a number of 9 characters or
+// fewer is no mobile number and opens the window with the text alone.
+void OpenSmsFor(TDm &dm, const QString &name, const QString &number, const QString &text, QWidget *owner)
+{
+    QList<QPair<QString, QString>> recipients;
+    if (number.size() > 9) {
+        recipients.append({ name, number });
+    }
+    OpenSmsWindow(SmsWindowEnvFrom(dm), 0, recipients, text, owner);
+}
+
 // The call log's view of the data module and the logged-in user.
 TCallLogEnv CallLogEnvFromDm(TDm &dm, ICustomerRecordEditor *editor)
 {
@@ -96,11 +107,7 @@ TCallLogEnv CallLogEnvFromDm(TDm &dm, ICustomerRecordEditor *editor)
     env.editor = editor;
     env.player = &player;
     env.openSms = [&dm](const QString &name, const QString &number, QWidget *owner) {
-        QList<QPair<QString, QString>> recipients;
-        if (!number.isEmpty()) {
-            recipients.append({ name, number });
-        }
-        OpenSmsWindow(SmsWindowEnvFrom(dm), 0, recipients, {}, owner);
+        OpenSmsFor(dm, name, number, {}, owner);
     };
     env.reloadCti = [&dm] {
         TCtiInfo cti;
@@ -282,11 +289,7 @@ int main(int argc, char **argv)
         g_messenger = messenger;
         g_link = link.get();
         link->setSmsOpener([&dm](const QString &name, const QString &mobile, QWidget *owner) {
-            QList<QPair<QString, QString>> recipients;
-            if (!mobile.isEmpty()) {
-                recipients.append({ name, mobile });
-            }
-            OpenSmsWindow(SmsWindowEnvFrom(dm), 0, recipients, {}, owner);
+            OpenSmsFor(dm, name, mobile, {}, owner);
         });
         window.SetCommand(QStringLiteral("nnCticonfig"), [] {
             if (g_link) {

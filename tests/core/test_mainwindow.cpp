@@ -405,6 +405,14 @@ TEST(StartExitDialogs, ChoicesAndSystemInformation)
     EXPECT_TRUE(info.labelText("Label2").startsWith("Version: "));
     EXPECT_EQ(info.labelText("Label5"), QStringLiteral("Usb"));
     TfrmGet_system_info::SetBusTypeProvider({});
+    if (!qEnvironmentVariableIsEmpty("VUDOVOR_SHOT_DIR")) {
+        const QString dir = qEnvironmentVariable("VUDOVOR_SHOT_DIR");
+        TfrmSelect_upgrade upgrade;
+        for (QWidget *w : std::initializer_list<QWidget *>{&exitDialog, &backup, &info, &upgrade}) {
+            w->adjustSize();
+            w->grab().save(dir + "/" + w->objectName() + ".png");
+        }
+    }
 }
 
 } // namespace

@@ -129,6 +129,8 @@ TSmsWindowEnv SmsWindowEnvFrom(TDm &dm)
     env.settings = dm.context();
     env.titles = &dm.UserInfo.FieldTitles;
     env.telAutoform = dm.UserInfo.is_tel_autoform;
+    env.seekUpperAlphabet = dm.UserInfo.seek_uppercase_alphabet == 1;
+    env.fontName = dm.UserInfo.FONT_NAME;
     env.askRecordCount = dm.UserInfo.ask_recordcount == 1;
     env.debugMode = dm.UserInfo.is_debug_mode == 1;
     env.helpSite = dm.SwBaseInfo.sw_homepage;

@@ -6,6 +6,7 @@
 #include "unGetzip.h"
 #include "unListmemo.h"
 #include "unMemoview.h"
+#include "unMessageService.h"
 
 #include <QDir>
 #include <QLabel>
@@ -221,6 +222,45 @@ TEST_P(EditdataTabsDb, TheMemoViewerLeavesTheRecordFormsChangePendingAndStoresTh
         rows.cancel();
     }
     EXPECT_EQ(m_db->db().selectValue(QStringLiteral("SELECT MEMO FROM ADDR")).toString(), QStringLiteral("기록 2"));
+}
+
+namespace
+{
+struct CapturingMessages : IMessageService {
+    QList<TAsStaffMessage> asked;
+    void MessageFromList(QWidget *, TCustomerList &, bool) override { }
+    void MessageTo(QWidget *, const QString &, const QString &, bool) override { }
+    void MessageToAll(QWidget *, const QList<QPair<QString, QString>> &, bool) override { }
+    void MessageToAsStaff(QWidget *, const TAsStaffMessage &m) override { asked << m; }
+};
+} // namespace
+
+TEST_P(EditdataTabsDb, TheAsStaffButtonHandsTheCustomerTheCallAndTheStaffMobileOn)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    m_db->db().execute(QStringLiteral("INSERT INTO USERINFO (OID, USERID, NAME, HPHONE, ISAS) "
+                                      "VALUES ('u1', 'lee', '이기사', '010-7777-8888', 'T')"));
+    m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, TELNO, CSTIME, DOC, MEMO1, ASDDNAME) "
+                                      "VALUES ('k1', ?, '01011112222', '2024-01-01 10:00:00', '보일러', ' 물샘 ', '이기사')"),
+        { kOid });
+    CapturingMessages messages;
+    SetMessageService(&messages);
+    run(true, true, [&](TfrmEditdata &form) {
+        form.showPage(TEditPage::Cti);
+        auto *button = form.findChild<QPushButton *>(QStringLiteral("sbSms_asddname"));
+        ASSERT_TRUE(button && button->isEnabled());
+        button->click();
+    });
+    SetMessageService(nullptr);
+    ASSERT_EQ(messages.asked.size(), 1);
+    const TAsStaffMessage &m = messages.asked[0];
+    EXPECT_EQ(m.name, QStringLiteral("박똠"));
+    EXPECT_EQ(m.office, QStringLiteral("햏상사"));
+    EXPECT_EQ(m.addrHome, QStringLiteral("3층 (옛동)")) << "an empty first part adds no blank";
+    EXPECT_EQ(m.asDoc, QStringLiteral("보일러"));
+    EXPECT_EQ(m.memo1.trimmed(), QStringLiteral("물샘"));
+    EXPECT_EQ(m.staffName, QStringLiteral("이기사"));
+    EXPECT_EQ(m.staffPhone, QStringLiteral("010-7777-8888"));
 }
 
 TEST(GetZip, PagingFollowsTheReplysPages)

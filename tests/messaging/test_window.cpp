@@ -6,6 +6,7 @@
 #include "unCodepage.h"
 #include "unIniFile.h"
 #include "unSmsMain.h"
+#include "unSmsDialogs.h"
 #include "unSmsMessageService.h"
 
 #include <QAbstractButton>
@@ -177,6 +178,19 @@ TEST_F(SmsWindowTest, MembersPickedFromTheListGoThroughTheWebService)
     EXPECT_TRUE(answer.said.contains(QStringLiteral("문자발송 주의 사항")));
     EXPECT_TRUE(answer.said.contains(QStringLiteral("확인"))) << "the result dialog: " << answer.said.join(u',').toStdString();
     EXPECT_TRUE(w.mmLog->toPlainText().contains(QStringLiteral("RESULT SEND_MSG: 0")));
+
+    // The detailed search's condition lists its members, the quick search emptied.
+    w.edName->setText(QStringLiteral("김"));
+    w.detailedSearch = [](SqlCondition &c) {
+        c = SqlCondition{QStringLiteral("OFFICE = ? OR NAME = ?"), {QStringLiteral("없는회사"), QStringLiteral("이햏")}};
+        return true;
+    };
+    w.sbSeekClick();
+    EXPECT_EQ(w.memberCount(), 1);
+    EXPECT_TRUE(w.edName->text().isEmpty());
+    w.detailedSearch = [](SqlCondition &) { return false; };
+    w.sbSeekClick();
+    EXPECT_EQ(w.memberCount(), 1) << "a cancelled search keeps the list";
 }
 
 TEST_F(SmsWindowTest, TwoHundredFiftyTypedRecipientsInThreeBatches)
@@ -241,4 +255,50 @@ TEST_F(SmsWindowTest, MessageServiceOpensTheWindowWithItsRecipients)
     seen.clear();
     messages.MessageTo(nullptr, QStringLiteral("홍길동"), QStringLiteral("010-5555-6666"), false);
     EXPECT_EQ(seen, QStringList{QStringLiteral("홍길동  :010-5555-6666")});
+
+    // The after-sales composer: its items filled, "발송" opens the window on
+    // the staff member with the composed text.
+    timer.stop();
+    QStringList shown;
+    QString text;
+    QTimer asTimer;
+    QObject::connect(&asTimer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *as = qobject_cast<TfrmSms_asinfo *>(w)) {
+            if (!shown.isEmpty()) {
+                as->reject();
+                return;
+            }
+            shown = {as->labName->text(), as->labAddr_home->text(), as->labAsdoc->text(), as->labAsddname->text(),
+                     as->edTelno->text()};
+            for (QPushButton *b : as->findChildren<QPushButton *>()) {
+                if (b->text() == QStringLiteral("이  름") || b->text() == QStringLiteral("주요내용")) {
+                    b->click();
+                }
+            }
+            for (QPushButton *b : as->findChildren<QPushButton *>()) {
+                if (b->text() == QStringLiteral("발송")) {
+                    // Outside this slot, so that the timer answers the window it opens.
+                    QTimer::singleShot(0, b, &QPushButton::click);
+                    return;
+                }
+            }
+        } else if (auto *main = w ? w->findChild<TfrmSmsMain *>() : nullptr) {
+            seen = main->recipients(TfrmSmsMain::kPageSms).entries();
+            text = main->mmData->toPlainText();
+            static_cast<QDialog *>(w)->accept();
+        }
+    });
+    asTimer.start(30);
+    TAsStaffMessage m;
+    m.name = QStringLiteral("홍길동");
+    m.addrHome = QStringLiteral("서울 종로구 1");
+    m.asDoc = QStringLiteral("보일러 수리");
+    m.staffName = QStringLiteral("김기사");
+    m.staffPhone = QStringLiteral("010-9999-8888");
+    messages.MessageToAsStaff(nullptr, m);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("홍길동"), QStringLiteral("서울 종로구 1"), QStringLiteral("보일러 수리"),
+                                  QStringLiteral("김기사"), QStringLiteral("010-9999-8888")}));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("김기사  :010-9999-8888")});
+    EXPECT_EQ(text, QStringLiteral("홍길동\n보일러 수리"));
 }

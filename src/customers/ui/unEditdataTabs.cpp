@@ -968,7 +968,7 @@ QWidget *TfrmEditdata::buildCallPage()
     QPushButton *dial = Button(commands, "sbHangup_log", QStringLiteral("걸기"));
     QPushButton *play = Button(commands, "sbPlay_volans", QStringLiteral("듣기"));
     auto *asSms = Button(commands, "sbSms_asddname", QStringLiteral("A/S 담당자 문자"));
-    asSms->setEnabled(false); // the message window comes later
+    asSms->setEnabled(MessageService() != nullptr);
     commands->addStretch(1);
     QPushButton *remove = Button(commands, "bcmdCtidelete", QStringLiteral(" 삭제"));
     QPushButton *append = Button(commands, "bcmdCtiappend", QStringLiteral("추가"));
@@ -1036,6 +1036,31 @@ QWidget *TfrmEditdata::buildCallPage()
         }
     });
     connect(remove, &QPushButton::clicked, this, &TfrmEditdata::deleteCalls);
+    connect(asSms, &QPushButton::clicked, this, [this, asStaff] {
+        IMessageService *messages = MessageService();
+        if (!messages) {
+            return;
+        }
+        const db::RowSet &c = m_session->rows();
+        const db::RowSet &call = m_calls->rows();
+        const bool hasCall = !call.isEmpty() && call.currentRow() >= 0;
+        auto f = [](const db::RowSet &r, const char *column) { return r.fieldText(QLatin1String(column)).trimmed(); };
+        auto joined = [&](const char *a, const char *b) { return QString(f(c, a) + u' ' + f(c, b)).trimmed(); };
+        TAsStaffMessage m;
+        m.name = f(c, "NAME");
+        m.hphone = f(c, "HPHONE");
+        m.tel1 = f(c, "TEL1");
+        m.addrHome = joined("ADD11", "ADD12");
+        m.addrOffice = joined("ADD21", "ADD22");
+        m.tel2 = f(c, "TEL2");
+        m.office = f(c, "OFFICE");
+        m.tel3 = f(c, "TEL3");
+        m.asDoc = hasCall ? f(call, "DOC") : QString();
+        m.memo1 = hasCall ? call.fieldText(S("MEMO1")) : QString();
+        m.staffName = asStaff->currentText().trimmed();
+        m.staffPhone = m.staffName.isEmpty() ? QString() : UserPhoneByName(m_env.ctx.db, m.staffName);
+        messages->MessageToAsStaff(this, m);
+    });
     connect(dial, &QPushButton::clicked, this, [this] {
         IDialService *service = DialService();
         const TTabCustomer c = tabCustomer();

@@ -7,6 +7,7 @@
 #include "unSmsDialogs.h"
 #include "unSmsNotice.h"
 #include "unSmsWeb.h"
+#include "unSeekdata.h"
 #include "unSubfunction.h"
 #include "unWorkFormHost.h"
 
@@ -204,6 +205,21 @@ TfrmSmsMain::TfrmSmsMain(TSmsWindowEnv env, bool embedded, QWidget *parent)
         }
     });
 
+    detailedSearch = [this](SqlCondition &condition) {
+        TSeekEnv seek;
+        seek.ctx = m_env.db;
+        seek.options = {m_env.seekUpperAlphabet, m_env.telAutoform};
+        if (m_env.titles) {
+            seek.titles = *m_env.titles;
+        }
+        seek.fontName = m_env.fontName;
+        TfrmSeekdata dialog(seek, this);
+        if (dialog.exec() != QDialog::Accepted || !dialog.SeekOk) {
+            return false;
+        }
+        condition = dialog.SeekWhere;
+        return true;
+    };
     tsCallback->LoadNoticeSettings(m_info);
     LoadCallbackNumbers();
     ApplyGatewayLayout();
@@ -698,12 +714,14 @@ QWidget *TfrmSmsMain::buildMemberPanel()
     cbConcern2->setObjectName(QStringLiteral("cbConcern2"));
     auto *seek = Button(panel, "sbSeek_members", QStringLiteral("검색"));
     auto *all = Button(panel, "bcmdAllseek", QStringLiteral("검색 초기화"));
+    auto *detailed = Button(panel, "sbSeek", QStringLiteral("상세검색"));
     search->addWidget(edName, 0, 0, 1, 2);
     search->addWidget(seek, 0, 2);
     search->addWidget(new QLabel(relation.isEmpty() ? QStringLiteral("관계") : relation, panel), 1, 0);
     search->addWidget(cbConcern1, 1, 1);
     search->addWidget(all, 1, 2);
     search->addWidget(cbConcern2, 2, 1);
+    search->addWidget(detailed, 2, 2);
     layout->addLayout(search);
     m_members = new db::CursorTableModel(this);
     rdgSms = new QTableView(panel);
@@ -726,6 +744,7 @@ QWidget *TfrmSmsMain::buildMemberPanel()
     }
     cbConcern1->addItems(groups);
     connect(seek, &QPushButton::clicked, this, &TfrmSmsMain::SearchMembers);
+    connect(detailed, &QPushButton::clicked, this, &TfrmSmsMain::sbSeekClick);
     connect(edName, &QLineEdit::returnPressed, this, &TfrmSmsMain::SearchMembers);
     connect(all, &QPushButton::clicked, this, [this] {
         edName->clear();
@@ -975,6 +994,20 @@ void TfrmSmsMain::LoadMemberList(const SqlCondition &condition)
     }
     for (const QString &hidden : {QStringLiteral("OID"), QStringLiteral("EXT1"), QStringLiteral("NAMECODE")}) {
         rdgSms->setColumnHidden(m_members->columnIndex(hidden), true);
+    }
+}
+
+void TfrmSmsMain::sbSeekClick()
+{
+    {
+        const QSignalBlocker b1(cbConcern1), b2(cbConcern2);
+        edName->clear();
+        cbConcern1->setCurrentIndex(0);
+        cbConcern2->setCurrentIndex(0);
+    }
+    SqlCondition condition;
+    if (detailedSearch ? detailedSearch(condition) : false) {
+        LoadMemberList(condition);
     }
 }
 

@@ -36,6 +36,8 @@ struct TSmsWindowEnv {
     TSettingsContext settings;
     const TFieldTitles *titles = nullptr;
     int telAutoform = 1;
+    bool seekUpperAlphabet = false; // seek_uppercase_alphabet, for the detailed search
+    QString fontName;               // FONT_NAME of the grid font
     bool askRecordCount = true;
     bool debugMode = false;
     QString helpSite;      // the maker's web site of the help pages
@@ -74,6 +76,10 @@ public:
     int memberCount() const;
     // "검색된 자료 > 일괄 등록" without its dialog: every listed member.
     int AddAllMembers(bool fromCurrent, bool withHome);
+    // The detailed customer search of the member panel; true with a condition
+    // when it ended with OK. By default the customer list's search dialog.
+    std::function<bool(SqlCondition &)> detailedSearch;
+    void sbSeekClick();
 
     // What the tests and the openers reach.
     QTabWidget *pcSms;

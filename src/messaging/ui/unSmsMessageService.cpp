@@ -3,6 +3,9 @@
 #include "unCustomerList.h"
 #include "unSmsDialogs.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 QList<QPair<QString, QString>> CollectListRecipients(TCustomerList &list, int target, int start, int end, bool fax)
 {
     TListRowSet &rows = list.rows();
@@ -55,4 +58,27 @@ void TSmsMessageService::MessageTo(QWidget *owner, const QString &name, const QS
 void TSmsMessageService::MessageToAll(QWidget *owner, const QList<QPair<QString, QString>> &recipients, bool fax)
 {
     OpenSmsWindow(m_env(), fax ? TfrmSmsMain::kPageFax : TfrmSmsMain::kPageSms, recipients, QString(), owner);
+}
+
+void TSmsMessageService::MessageToAsStaff(QWidget *owner, const TAsStaffMessage &m)
+{
+    auto env = m_env;
+    TfrmSms_asinfo dlg(
+        [env, owner](const QString &name, const QString &number, const QString &text) {
+            OpenSmsWindow(env(), TfrmSmsMain::kPageSms,
+                          number.size() > 9 ? QList<QPair<QString, QString>>{{name, number}}
+                                            : QList<QPair<QString, QString>>{},
+                          text, owner);
+        },
+        owner);
+    const std::pair<QLabel *, const QString *> fills[] = {
+        {dlg.labName, &m.name},       {dlg.labHphone, &m.hphone}, {dlg.labTel1, &m.tel1},
+        {dlg.labAddr_home, &m.addrHome}, {dlg.labAddr_office, &m.addrOffice}, {dlg.labTel2, &m.tel2},
+        {dlg.labOffice, &m.office},   {dlg.labTel3, &m.tel3},     {dlg.labAsdoc, &m.asDoc},
+        {dlg.labMemo1, &m.memo1},     {dlg.labAsddname, &m.staffName}};
+    for (const auto &[label, text] : fills) {
+        label->setText(*text);
+    }
+    dlg.edTelno->setText(m.staffPhone);
+    dlg.exec();
 }

@@ -24,6 +24,7 @@ public:
     void MessageFromList(QWidget *owner, TCustomerList &list, bool fax) override;
     void MessageTo(QWidget *owner, const QString &name, const QString &number, bool fax) override;
     void MessageToAll(QWidget *owner, const QList<QPair<QString, QString>> &recipients, bool fax) override;
+    void MessageToAsStaff(QWidget *owner, const TAsStaffMessage &message) override;
 
 private:
     std::function<TSmsWindowEnv()> m_env;

@@ -35,6 +35,9 @@ public:
     virtual void MMSConnect(int &handle) = 0;
     // The thirteen arguments: twelve texts in the order the engine passes them.
     virtual int MMSSend(const QString args[12], int &out) = 0;
+    // The same on an open connection, with the first and last flags of a run
+    // of messages on it.
+    virtual int MMSSendDongbo(int &handle, int first, int last, const QString args[12], int &out) = 0;
     virtual void MMSClose(int &handle, int &out) = 0;
 };
 

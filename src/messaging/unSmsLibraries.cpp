@@ -47,6 +47,7 @@ public:
         d->smsClose = Resolve<TSuremClose>(d->m_lib, "SMSClose", missing);
         d->mmsConnect = Resolve<TSuremConnect>(d->m_lib, "MMSConnect", missing);
         d->mmsSend = Resolve<TSuremMmsSend>(d->m_lib, "MMSSend", missing);
+        d->mmsSendDongbo = Resolve<TSuremMmsSendDongbo>(d->m_lib, "MMSSendDongbo", missing);
         d->mmsClose = Resolve<TSuremMmsClose>(d->m_lib, "MMSClose", missing);
         if (!missing.isEmpty()) {
             problem = QStringLiteral("missing %1").arg(missing.join(u' '));
@@ -85,17 +86,27 @@ public:
     void MMSConnect(int &handle) override { mmsConnect(&handle); }
     int MMSSend(const QString args[12], int &out) override
     {
+        return withWide(args, [&](const char16_t *const *ptrs) { return mmsSend(ptrs, &out); });
+    }
+    int MMSSendDongbo(int &handle, int first, int last, const QString args[12], int &out) override
+    {
+        return withWide(args,
+                        [&](const char16_t *const *ptrs) { return mmsSendDongbo(&handle, first, last, ptrs, &out); });
+    }
+    void MMSClose(int &handle, int &out) override { mmsClose(&handle, &out); }
+
+private:
+    template <class F>
+    static int withWide(const QString args[12], F call)
+    {
         std::u16string wide[12];
         const char16_t *ptrs[12];
         for (int i = 0; i < 12; ++i) {
             wide[i] = args[i].toStdU16String();
             ptrs[i] = wide[i].c_str();
         }
-        return mmsSend(ptrs, &out);
+        return call(ptrs);
     }
-    void MMSClose(int &handle, int &out) override { mmsClose(&handle, &out); }
-
-private:
     explicit TSuremLibraryDl(const QString &path)
         : m_lib(path)
     {
@@ -107,6 +118,7 @@ private:
     TSuremSmsSend smsSend = nullptr;
     TSuremClose smsClose = nullptr;
     TSuremMmsSend mmsSend = nullptr;
+    TSuremMmsSendDongbo mmsSendDongbo = nullptr;
     TSuremMmsClose mmsClose = nullptr;
 };
 

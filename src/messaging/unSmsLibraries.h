@@ -22,6 +22,7 @@ using TSuremSmsSend = int (*)(int *handle, int a, int b, int sequence, const cha
                               const char *body, const char *date, const char *time, int *out1, int *out2);
 using TSuremClose = void (*)(int *handle);
 using TSuremMmsSend = int (*)(const char16_t *const args[12], int *out);
+using TSuremMmsSendDongbo = int (*)(int *handle, int first, int last, const char16_t *const args[12], int *out);
 using TSuremMmsClose = void (*)(int *handle, int *out);
 
 // KT

@@ -99,6 +99,10 @@ const TSettingKey<R> kKeys[] = {
     TextKey<R>(kInstall, "KT_LIBRARY", &R::KT_LIBRARY, u"", 261, kSettingLoadOnly),
     IntKey<R>(kInstall, "SMS_WAIT_SECONDS", &R::SMS_WAIT_SECONDS, 30, kSettingLoadOnly),
     TextKey<R>(kInstall, "SMS_OPTOUT_NUMBER", &R::SMS_OPTOUT_NUMBER, u"", 21, kSettingLoadOnly),
+    TextKey<R>(kInstall, "SUREM_SITE", &R::SUREM_SITE, u"", 120, kSettingLoadOnly),
+    TextKey<R>(kInstall, "SUREM_COMPANY", &R::SUREM_COMPANY, u"", 41, kSettingLoadOnly),
+    TextKey<R>(kInstall, "KT_PARTNER_CODE", &R::KT_PARTNER_CODE, u"", 21, kSettingLoadOnly),
+    TextKey<R>(kInstall, "KT_LOGIN_DOMAIN", &R::KT_LOGIN_DOMAIN, u"", 81, kSettingLoadOnly),
 };
 
 const char *const kAutoStems[3] = {"autosend_callring", "autosend_callafter", "autosend_ringafter"};

@@ -86,6 +86,10 @@ struct TSmsInfo {
     QString KT_LIBRARY;             // the KT client library, when one is installed
     int SMS_WAIT_SECONDS = 30;      // bound of every HTTP call and gateway wait
     QString SMS_OPTOUT_NUMBER;      // the shared free opt-out number of advertising messages
+    QString SUREM_SITE;             // the SureM provider's address of its client and report pages
+    QString SUREM_COMPANY;          // the account holder's company text of SureM sends
+    QString KT_PARTNER_CODE;        // the office's KT partner code
+    QString KT_LOGIN_DOMAIN;        // the KT login domain of the account pages
 
     const TAutoSendMessage &message(TAutoSendKind kind) const { return autosend[kind]; }
 };

@@ -61,6 +61,7 @@ struct FakeSurem : ISuremLibrary {
         lastMmsArgs = all.join(u'|');
         return sendResult;
     }
+    int MMSSendDongbo(int &, int, int, const QString[12], int &) override { return 0; }
     void MMSClose(int &, int &) override { calls << QStringLiteral("MMSClose"); }
 };
 

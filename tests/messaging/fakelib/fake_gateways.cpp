@@ -43,6 +43,7 @@ __attribute__((visibility("default"))) int SMSSend(int *, int, int, int, const c
 __attribute__((visibility("default"))) void SMSClose(int *handle) { *handle = 0; }
 __attribute__((visibility("default"))) void MMSConnect(int *handle) { *handle = 4; }
 __attribute__((visibility("default"))) int MMSSend(const char16_t *const *, int *) { return 1; }
+__attribute__((visibility("default"))) int MMSSendDongbo(int *, int, int, const char16_t *const *, int *) { return 1; }
 __attribute__((visibility("default"))) void MMSClose(int *handle, int *) { *handle = 0; }
 
 __attribute__((visibility("default"))) int xroshot_1(const char *, const char *, Reply *reply)

@@ -247,7 +247,7 @@ TWindowSendReport TSuremWindowSender::SendSms(const Input &in)
         report.message = SuremResultText(kSmsNoLibrary);
         return report;
     }
-    m_coLine = WriteCoLog(m_env.settings, QStringLiteral("SMS"), m_info.XID_SUREM);
+    report.note = WriteCoLog(m_env.settings, QStringLiteral("SMS"), m_info.XID_SUREM);
     int balance = 0;
     const int cash = Balance(balance);
     if (cash != 1) {
@@ -348,7 +348,7 @@ TWindowSendReport TSuremWindowSender::SendMms(const Input &in)
         report.message = SuremResultText(kSmsNoLibrary);
         return report;
     }
-    m_coLine = WriteCoLog(m_env.settings, QStringLiteral("LMS"), m_info.XID_SUREM);
+    report.note = WriteCoLog(m_env.settings, QStringLiteral("LMS"), m_info.XID_SUREM);
     QByteArray session, groups[3];
     int balance = 0, other = 0;
     const int login = m_lib->UserLogin(Local(m_info.XID_SUREM), Local(m_info.XPWD_SUREM), session, groups, balance, other);

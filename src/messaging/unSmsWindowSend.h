@@ -30,6 +30,7 @@ struct TWindowSendReport {
     double price = 0;
     // KT refused the callback number: its registration help instead of the result.
     bool callbackProblem = false;
+    QString note; // SureM: the account note of the send
 };
 
 // The number of a recipient entry in three digit groups, its name, and the
@@ -98,7 +99,6 @@ public:
     TWindowSendReport SendMms(const Input &in);
     // UserCashCheck: 1 and the balance when it could be read.
     int Balance(int &balance);
-    QString coLine() const { return m_coLine; }
 
 private:
     void line(TWindowSendReport &report, const QString &text);
@@ -108,7 +108,6 @@ private:
     TSmsInfo m_info;
     ISmsSendProgress *m_progress;
     TWindowSendEnv m_env;
-    QString m_coLine;
 };
 
 class TKtWindowSender

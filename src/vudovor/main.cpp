@@ -133,6 +133,8 @@ TSmsWindowEnv SmsWindowEnvFrom(TDm &dm)
     env.fontName = dm.UserInfo.FONT_NAME;
     env.askRecordCount = dm.UserInfo.ask_recordcount == 1;
     env.debugMode = dm.UserInfo.is_debug_mode == 1;
+    env.debugLog.enabled = dm.UserInfo.is_write_sqllog == 1;
+    env.browser = dm.UserInfo.VersionInfo.www_browse;
     env.helpSite = dm.SwBaseInfo.sw_homepage;
     env.optOutNumber = dm.SmsInfo.SMS_OPTOUT_NUMBER;
     TCtiInfo cti;

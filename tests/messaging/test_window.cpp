@@ -210,7 +210,7 @@ TEST_F(SmsWindowTest, TwoHundredFiftyTypedRecipientsInThreeBatches)
     ASSERT_TRUE(w.sbSendClick());
     ASSERT_TRUE(waitForSend(w));
     const QList<QJsonObject> sends = service.sends();
-    ASSERT_EQ(sends.size(), 3);
+    ASSERT_EQ(sends.size(), 3) << answer.said.join(u'|').toStdString() << " log: " << w.mmLog->toPlainText().toStdString();
     int total = 0;
     for (const QJsonObject &s : sends) {
         total += int(s.value(QStringLiteral("fields")).toObject().value(QStringLiteral("msg_tels")).toString().split(u';').size());

@@ -34,6 +34,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QFrame>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -163,6 +168,8 @@ TfrmSmsMain::TfrmSmsMain(TSmsWindowEnv env, bool embedded, QWidget *parent)
     pnClose->setObjectName(QStringLiteral("pnClose"));
     auto *closeRow = new QHBoxLayout(pnClose);
     auto *close = Button(pnClose, "bcmdClose", QStringLiteral("닫기"));
+    labCo_info = Label(pnClose, "labCo_info");
+    closeRow->addWidget(labCo_info);
     closeRow->addStretch();
     closeRow->addWidget(close);
     closeRow->addStretch();
@@ -185,6 +192,7 @@ TfrmSmsMain::TfrmSmsMain(TSmsWindowEnv env, bool embedded, QWidget *parent)
         }
         lastPage = index;
         if (pcSms->widget(index) == tsFax) {
+            clearFaxForm();
             for (const QString &c : {QStringLiteral("HPHONE"), QStringLiteral("TEL1")}) {
                 rdgSms->setColumnHidden(m_members->columnIndex(c), true);
             }
@@ -205,6 +213,18 @@ TfrmSmsMain::TfrmSmsMain(TSmsWindowEnv env, bool embedded, QWidget *parent)
         }
     });
 
+    startKtViewer = [this](const TKtPageLaunch &launch) {
+        const QString viewer = CompanionProgramPath(QStringLiteral("Webpane.exe"));
+        if (viewer.isEmpty() || !QFileInfo(viewer).isExecutable() || !StartKtViewer(viewer, launch, qApp)) {
+            // Without the page viewer the page opens in the browser, without the login.
+            OpenWebPage(launch.arguments.value(0).mid(4));
+        }
+    };
+    openBrowser = [this](const QString &address) {
+        if (!OpenWebMail(m_env.browser, address)) {
+            OpenWebPage(address);
+        }
+    };
     detailedSearch = [this](SqlCondition &condition) {
         TSeekEnv seek;
         seek.ctx = m_env.db;
@@ -476,25 +496,9 @@ QWidget *TfrmSmsMain::buildSmsPage()
     });
     connect(clearImage, &QPushButton::clicked, this, &TfrmSmsMain::clearPicture);
     connect(sbSend, &QPushButton::clicked, this, &TfrmSmsMain::sbSendClick);
-    connect(sbSeekcharge, &QPushButton::clicked, this, [this] {
-        if (m_info.SMS_CORPORATION_MODE == 0) {
-            ShowWebPoints();
-        } else {
-            QMessageBox::information(this, windowTitle(), SuremResultText(kSmsNoLibrary));
-        }
-    });
-    connect(sbCharge, &QPushButton::clicked, this, [this] {
-        if (m_info.SMS_CORPORATION_MODE == 0) {
-            OpenServicePageChecked(m_info, m_env.settings, m_info.URL_DABALSONG_POINT_CHARGE,
-                                   m_info.PKEY_DABALSONG_POINT_CHARGE, QString(), this);
-        }
-    });
-    connect(result, &QPushButton::clicked, this, [this] {
-        if (m_info.SMS_CORPORATION_MODE == 0) {
-            OpenServicePageChecked(m_info, m_env.settings, m_info.URL_DABALSONG_RESULT, m_info.PKEYURL_DABALSONG_RESULT,
-                                   QString(), this);
-        }
-    });
+    connect(sbSeekcharge, &QPushButton::clicked, this, &TfrmSmsMain::sbGetJangumClick);
+    connect(sbCharge, &QPushButton::clicked, this, &TfrmSmsMain::sbSmsChargeClick);
+    connect(result, &QPushButton::clicked, this, &TfrmSmsMain::sbResultClick);
     return page;
 }
 
@@ -516,6 +520,31 @@ QWidget *TfrmSmsMain::buildVoicePage()
     compose->addWidget(edTitle1);
     compose->addWidget(mmData1, 1);
     compose->addWidget(labDatacount1);
+    auto *wave = new QHBoxLayout;
+    labWav = Label(page, "labWav");
+    labWav->setFrameShape(QFrame::StyledPanel);
+    sbOpen = Button(page, "sbOpen", QStringLiteral("음성파일"));
+    sbRecord = Button(page, "sbRecord", QStringLiteral("녹음"));
+    sbPlay = Button(page, "sbPlay", QStringLiteral("▶"));
+    sbWavdelete = Button(page, "sbWavdelete", QStringLiteral("삭제"));
+    wave->addWidget(labWav, 1);
+    for (QPushButton *b : {sbOpen, sbRecord, sbPlay, sbWavdelete}) {
+        wave->addWidget(b);
+    }
+    compose->addLayout(wave);
+    auto *survey = new QHBoxLayout;
+    cbSurvey = new QCheckBox(QStringLiteral("답변받기"), page);
+    cbSurvey->setObjectName(QStringLiteral("cbSurvey"));
+    cbSurveynum = new QComboBox(page);
+    cbSurveynum->setObjectName(QStringLiteral("cbSurveynum"));
+    for (int i = 1; i <= 10; ++i) {
+        cbSurveynum->addItem(QString::number(i));
+    }
+    survey->addWidget(cbSurvey);
+    survey->addWidget(cbSurveynum);
+    survey->addWidget(new QLabel(QStringLiteral("개의 답변 번호"), page));
+    survey->addStretch();
+    compose->addLayout(survey);
     auto *sendRow = new QHBoxLayout;
     sendRow->addWidget(new QLabel(QStringLiteral("보내는번호"), page));
     cbSendtel1 = new QComboBox(page);
@@ -525,7 +554,13 @@ QWidget *TfrmSmsMain::buildVoicePage()
     compose->addLayout(sendRow);
     compose->addWidget(buildReservation(kPageVoice));
     sbSend1 = Button(page, "sbSend1", QStringLiteral("전송"));
-    compose->addWidget(sbSend1, 0, Qt::AlignRight);
+    auto *voiceButtons = new QHBoxLayout;
+    auto *voiceResult = Button(page, "sbResult1", QStringLiteral("전송 결과 조회"));
+    voiceButtons->addWidget(voiceResult);
+    voiceButtons->addStretch();
+    voiceButtons->addWidget(sbSend1);
+    compose->addLayout(voiceButtons);
+    connect(voiceResult, &QPushButton::clicked, this, &TfrmSmsMain::sbResultClick);
     layout->addLayout(compose, 3);
     connectList(kPageVoice, add, del, clear, edTel1);
     connect(mmData1, &QPlainTextEdit::textChanged, this, [this] {
@@ -534,7 +569,51 @@ QWidget *TfrmSmsMain::buildVoicePage()
         labDatacount1->setStyleSheet(bytes <= 2000 ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
     });
     connect(sbSend1, &QPushButton::clicked, this, &TfrmSmsMain::sbSendClick);
+    connect(sbOpen, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), m_env.settings.programPath(QStringLiteral("Data_Voice")),
+                                                          QStringLiteral("웨이브 파일 (*.wav)"));
+        if (!file.isEmpty()) {
+            labWav->setText(file);
+            mmData1->setStyleSheet(QStringLiteral("color: silver"));
+        }
+    });
+    connect(sbRecord, &QPushButton::clicked, this, [] { RunProgram(QStringLiteral("Voxtaker.exe"), {}, false); });
+    connect(sbWavdelete, &QPushButton::clicked, this, [this] {
+        labWav->clear();
+        mmData1->setStyleSheet(QString());
+        ShowPlaying(false);
+    });
+    connect(sbPlay, &QPushButton::clicked, this, [this] {
+        if (sbPlay->text() != QStringLiteral("▶")) {
+            if (m_player) {
+                m_player->stop();
+            }
+            return;
+        }
+        if (!QFileInfo(labWav->text()).isFile()) {
+            return;
+        }
+        // The sound output is opened only when a voice file is played.
+        if (!m_player) {
+            m_audio = new QAudioOutput(this);
+            m_player = new QMediaPlayer(this);
+            m_player->setAudioOutput(m_audio);
+            connect(m_player, &QMediaPlayer::playbackStateChanged, this,
+                    [this](QMediaPlayer::PlaybackState state) { ShowPlaying(state == QMediaPlayer::PlayingState); });
+        }
+        m_player->stop();
+        m_player->setSource(QUrl::fromLocalFile(labWav->text()));
+        m_player->play();
+    });
     return page;
+}
+
+void TfrmSmsMain::ShowPlaying(bool playing)
+{
+    sbPlay->setText(playing ? QStringLiteral("■") : QStringLiteral("▶"));
+    for (QPushButton *b : {sbRecord, sbOpen, sbWavdelete}) {
+        b->setEnabled(!playing);
+    }
 }
 
 QWidget *TfrmSmsMain::buildFaxPage()
@@ -565,6 +644,9 @@ QWidget *TfrmSmsMain::buildFaxPage()
     auto *compose = new QVBoxLayout;
     auto *cover = new QGroupBox(QStringLiteral("FAX 커버"), page);
     auto *cf = new QGridLayout(cover);
+    cbCover = new QCheckBox(QStringLiteral("보낼때 문서의 팩스커버를 함께 보냄"), cover);
+    cbCover->setObjectName(QStringLiteral("cbCover"));
+    cf->addWidget(cbCover, 4, 0, 1, 2);
     const char *names[3] = {"edSendName", "edSendTel", "edSendTitle"};
     const char16_t *captions[3] = {u"보내는 사람", u"연락처", u"제목"};
     for (int i = 0; i < 3; ++i) {
@@ -580,17 +662,31 @@ QWidget *TfrmSmsMain::buildFaxPage()
     auto *docs = new QGroupBox(QStringLiteral("보낼 문서"), page);
     auto *dl = new QGridLayout(docs);
     for (int i = 0; i < 4; ++i) {
-        m_faxDocs[i] = Edit(docs, QStringLiteral("edSendDoc%1").arg(i + 1).toLatin1().constData(), 100);
+        edSendDoc[i] = Edit(docs, QStringLiteral("edSendDoc%1").arg(i + 1).toLatin1().constData(), 100);
         auto *pick = new QPushButton(QStringLiteral("찾기"), docs);
-        dl->addWidget(m_faxDocs[i], i, 0);
+        auto *clearDoc = new QPushButton(QStringLiteral("지우기"), docs);
+        dl->addWidget(edSendDoc[i], i, 0);
         dl->addWidget(pick, i, 1);
+        dl->addWidget(clearDoc, i, 2);
         connect(pick, &QPushButton::clicked, this, [this, i] {
-            const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("보낼 문서"));
+            const QString file = QFileDialog::getOpenFileName(
+                this, QStringLiteral("보낼 문서"), QString(),
+                QStringLiteral("지원가능한 모든 자료 (*.hwp *.xls *.doc *.ppt *.pdf *.txt *.jpg *.gif *.bmp *.gul);;한글 (*.hwp);;"
+                               "MS-Excel (*.xls);;MS-Word (*.doc);;MS-Powerpoint (*.ppt);;Adobe-Pdf (*.pdf);;Text (*.txt);;"
+                               "Jpg  이미지 (*.jpg);;Gif   이미지 (*.gif);;Bmp 이미지 (*.bmp)"));
             if (!file.isEmpty()) {
-                m_faxDocs[i]->setText(file);
+                edSendDoc[i]->setText(file);
             }
         });
+        connect(clearDoc, &QPushButton::clicked, edSendDoc[i], &QLineEdit::clear);
     }
+    connect(cbCover, &QCheckBox::clicked, this, [this](bool on) {
+        LoadSmsSettings(m_info, m_env.settings);
+        m_faxCover[0]->setText(on ? m_info.FAX_NAME : QString());
+        m_faxCover[1]->setText(on ? m_info.FAX_TEL : QString());
+        m_faxCover[2]->setText(on ? m_info.FAX_TITLE : QString());
+        m_faxMemo->setPlainText(on ? m_info.FAX_MEMO : QString());
+    });
     compose->addWidget(docs);
     auto *sendRow = new QHBoxLayout;
     sendRow->addWidget(new QLabel(QStringLiteral("보내는 FAX"), page));
@@ -601,7 +697,16 @@ QWidget *TfrmSmsMain::buildFaxPage()
     compose->addLayout(sendRow);
     compose->addWidget(buildReservation(kPageFax));
     sbSendfax = Button(page, "sbSendfax", QStringLiteral("전송"));
-    compose->addWidget(sbSendfax, 0, Qt::AlignRight);
+    auto *faxButtons = new QHBoxLayout;
+    auto *faxResult = Button(page, "sbResult2", QStringLiteral("전송 결과 조회"));
+    auto *received = Button(page, "sbGetfaxinfo", QStringLiteral("받은 팩스 확인"));
+    faxButtons->addWidget(faxResult);
+    faxButtons->addWidget(received);
+    faxButtons->addStretch();
+    faxButtons->addWidget(sbSendfax);
+    compose->addLayout(faxButtons);
+    connect(faxResult, &QPushButton::clicked, this, &TfrmSmsMain::sbResultClick);
+    connect(received, &QPushButton::clicked, this, [this] { OpenKtService(m_info.URL_XROSHOT_RECEIVE_FAX, true); });
     layout->addLayout(compose, 3);
     connectList(kPageFax, add, del, clear, edTel2);
     connect(sbSendfax, &QPushButton::clicked, this, &TfrmSmsMain::sbSendClick);
@@ -648,20 +753,75 @@ QWidget *TfrmSmsMain::buildConfigPage()
     dl->addWidget(pnConfig_dabalsong);
     pnConfig_surem = new QWidget(pnDabalsong);
     auto *sl = new QVBoxLayout(pnConfig_surem);
+    auto *suremMember = Button(pnConfig_surem, "sbSmsMember", QStringLiteral("1) 문자 발송을 위한 회원가입"));
     auto *suremConfig = Button(pnConfig_surem, "sbSmsInfo", QStringLiteral("2) 가입자 정보 저장하기"));
-    sl->addWidget(suremConfig);
-    sl->addWidget(new QLabel(SuremResultText(kSmsNoLibrary), pnConfig_surem));
+    auto *suremCharge = Button(pnConfig_surem, "sbSmsCharge", QStringLiteral("3) 요금 충전 및 발신번호 등록"));
+    auto *suremBalance = Button(pnConfig_surem, "sbGetJangum", QStringLiteral("현재 남은 잔액 확인"));
+    auto *suremResult = Button(pnConfig_surem, "sbSmsResult", QStringLiteral("전송 결과 조회"));
+    auto *suremCancel = Button(pnConfig_surem, "sbSms_cancel", QStringLiteral("예약전송 취소 (로그인 후)"));
+    auto *suremPassword = Button(pnConfig_surem, "sbPassword_surem", QStringLiteral("아이디 비밀번호 찾기"));
+    for (QPushButton *b : {suremMember, suremConfig, suremCharge, suremBalance, suremResult, suremCancel, suremPassword}) {
+        sl->addWidget(b);
+    }
+    if (!m_env.libraries.surem) {
+        sl->addWidget(new QLabel(SuremResultText(kSmsNoLibrary), pnConfig_surem));
+    }
     dl->addWidget(pnConfig_surem);
     panels->addWidget(pnDabalsong, 1);
-    pnXroshot = new QGroupBox(QStringLiteral("KT-스마트메시지"), page);
+    pnXroshot = new QGroupBox(QStringLiteral("▒ KT-스마트메시지 이용자 환경설정 ▒"), page);
     pnXroshot->setObjectName(QStringLiteral("pnXroshot"));
     auto *xl = new QVBoxLayout(pnXroshot);
+    auto *ktRegist = Button(pnXroshot, "sbXroshot_regist", QStringLiteral("1)  KT-스마트메시지  회원가입"));
     auto *ktConfig = Button(pnXroshot, "sbConfig", QStringLiteral("2) 가입자 정보 저장하기"));
-    xl->addWidget(ktConfig);
-    xl->addWidget(new QLabel(SuremResultText(kSmsNoLibrary), pnXroshot));
+    auto *ktCallback = Button(pnXroshot, "cmdCallbacknum_xroshot", QStringLiteral("3)  발신번호 등록 하기"));
+    auto *ktUser = Button(pnXroshot, "sbUserinfo", QStringLiteral("가입자 정보 확인 및 수정"));
+    auto *ktSendinfo = Button(pnXroshot, "sbSendinfo", QStringLiteral("전송 결과 조회"));
+    auto *ktMoney = Button(pnXroshot, "sbMoneyinfo", QStringLiteral("사용 요금 조회"));
+    auto *ktPay = Button(pnXroshot, "sbPayinfo", QStringLiteral("이용 요금 정보"));
+    auto *ktPassword = Button(pnXroshot, "sbPassword", QStringLiteral("아이디 비밀번호 찾기"));
+    auto *ktFax = Button(pnXroshot, "sbFax", QStringLiteral("받은 팩스 확인"));
+    auto *ktDoc = Button(pnXroshot, "sbDoc", QStringLiteral("기업 회원 가입 안내"));
+    for (QPushButton *b : {ktRegist, ktConfig, ktCallback, ktUser, ktSendinfo, ktMoney, ktPay, ktPassword, ktFax, ktDoc}) {
+        xl->addWidget(b);
+    }
+    if (!m_env.libraries.kt) {
+        xl->addWidget(new QLabel(SuremResultText(kSmsNoLibrary), pnXroshot));
+    }
     panels->addWidget(pnXroshot, 1);
     layout->addLayout(panels);
     layout->addStretch();
+    auto *compare = Button(page, "sbProductcomp", QStringLiteral("서비스 비교"));
+    layout->addWidget(compare, 0, Qt::AlignLeft);
+    connect(compare, &QPushButton::clicked, this, [this] { OpenProviderPage(m_info.URL_MMS_INFO); });
+    auto surem = [this](const QString &path) { return m_info.SUREM_SITE + path; };
+    connect(suremMember, &QPushButton::clicked, this,
+            [this, surem] { OpenProviderPage(surem(QStringLiteral("/client/%1/regist.asp").arg(SuremClientCode()))); });
+    connect(suremCharge, &QPushButton::clicked, this, &TfrmSmsMain::sbSmsChargeClick);
+    connect(suremBalance, &QPushButton::clicked, this, &TfrmSmsMain::sbGetJangumClick);
+    connect(suremResult, &QPushButton::clicked, this, &TfrmSmsMain::sbSmsResultClick);
+    connect(suremCancel, &QPushButton::clicked, this,
+            [this, surem] { OpenProviderPage(surem(QStringLiteral("/report/login/login.asp"))); });
+    connect(suremPassword, &QPushButton::clicked, this, [this] {
+        OpenProviderPage(HelpPageUrl(m_env.helpSite, "/etc_html/surem_result/user_idpwd_find.htm"));
+    });
+    connect(ktRegist, &QPushButton::clicked, this, [this] {
+        if (startKtViewer) {
+            startKtViewer(KtPageLaunch(
+                m_info, QStringLiteral("%1?bcode=%2").arg(m_info.URL_XROSHOT_REGIST, m_info.KT_PARTNER_CODE), false));
+        }
+    });
+    const std::pair<QPushButton *, std::pair<QString TSmsInfo::*, bool>> ktPages[] = {
+        {ktCallback, {&TSmsInfo::URL_XROSHOT_CALLBACKNUM, true}}, {ktUser, {&TSmsInfo::URL_XROSHOT_USERINFO, true}},
+        {ktSendinfo, {&TSmsInfo::URL_XROSHOT_RESULT, true}},      {ktMoney, {&TSmsInfo::URL_XROSHOT_USEPAY, true}},
+        {ktPay, {&TSmsInfo::URL_XROSHOT_PAYINFO, false}},         {ktPassword, {&TSmsInfo::URL_XROSHOT_FIND_IDPWD, false}},
+        {ktFax, {&TSmsInfo::URL_XROSHOT_RECEIVE_FAX, true}}};
+    for (const auto &[button, target] : ktPages) {
+        connect(button, &QPushButton::clicked, this,
+                [this, field = target.first, login = target.second] { OpenKtService(m_info.*field, login); });
+    }
+    connect(ktDoc, &QPushButton::clicked, this, [this] {
+        OpenProviderPage(HelpPageUrl(m_env.helpSite, "/etc_html/smsinfo/kt_message_regist_co.html"));
+    });
 
     const QString note = m_env.libraries.surem || m_env.libraries.kt
         ? QString()
@@ -1105,13 +1265,371 @@ bool TfrmSmsMain::sbSendClick()
         QMessageBox::information(this, windowTitle(), QStringLiteral("휴대폰과 연결 확인이 필요합니다."));
         return false;
     case TSmsRoad::Surem:
+        return SendWithLibrary();
     case TSmsRoad::Kt:
+        return StartKtSend(page);
     default:
-        // The SureM and KT roads need their vendors' libraries, which this
-        // system does not have on Linux.
-        QMessageBox::information(this, windowTitle(), SuremResultText(kSmsNoLibrary));
         return false;
     }
+}
+
+QString TfrmSmsMain::SuremClientCode() const
+{
+    return m_info.XPWD_SUREM_CASHMODE.isEmpty() ? m_info.SUREM_ACCOUNT_PASSWORD : m_info.XPWD_SUREM_CASHMODE;
+}
+
+bool TfrmSmsMain::kindIsLong() const
+{
+    return SmsTextBytes(mmData->toPlainText().trimmed()) > 90 || !labJpg->toolTip().isEmpty();
+}
+
+void TfrmSmsMain::runSend(std::function<TWindowSendReport(ISmsSendProgress *)> job, const QString &reportKind)
+{
+    auto *progress = new TfrmSmsSending(window());
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->show();
+    setSending(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto report = std::make_shared<TWindowSendReport>();
+    QThread *worker = QThread::create([=] {
+        TQueuedProgress queued(progress);
+        *report = job(&queued);
+    });
+    QPointer<TfrmSmsMain> self(this);
+    QPointer<TfrmSmsSending> dialog(progress);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, qApp, [self, dialog, report, reportKind] {
+        QApplication::restoreOverrideCursor();
+        if (dialog) {
+            dialog->close();
+        }
+        if (!self) {
+            return; // the window went while the send ran; the result goes nowhere
+        }
+        self->setSending(false);
+        self->showReport(*report, reportKind);
+    });
+    worker->start();
+}
+
+void TfrmSmsMain::showReport(const TWindowSendReport &report, const QString &reportKind)
+{
+    m_lastReport = report;
+    if (!report.note.isEmpty()) {
+        labCo_info->setText(report.note);
+    }
+    if (!report.log.isEmpty()) {
+        mmLog->setPlainText(report.log.join(u'\n'));
+    }
+    if (report.chargeNeeded) {
+        TfrmSmsCharge dlg(this);
+        const QStringList texts = ChargeTexts(report.balance, report.count, report.price);
+        dlg.labJangum->setText(texts[0]);
+        dlg.labCal->setText(texts[1]);
+        dlg.labChange->setText(texts[2]);
+        dlg.labNeed->setText(texts[3]);
+        dlg.exec();
+        return;
+    }
+    if (!report.ran) {
+        if (!report.message.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), report.message);
+        }
+        return;
+    }
+    if (report.callbackProblem) {
+        ShowCallbackNumberCheck(m_env.helpSite, this);
+        return;
+    }
+    TfrmSmsSendResult result(this);
+    result.labTotal->setText(QString::number(reportKind == QLatin1String("KT") ? report.done : report.sent + report.failed));
+    result.labSend_true->setText(QString::number(report.sent));
+    result.labSend_false->setText(QString::number(report.failed));
+    result.exec();
+    if (result.answer == 1) {
+        if (reportKind == QLatin1String("KT")) {
+            OpenKtService(m_info.URL_XROSHOT_RESULT, true);
+        } else {
+            sbSmsResultClick();
+        }
+    }
+}
+
+bool TfrmSmsMain::SendWithLibrary()
+{
+    if (m_info.XID_SUREM.isEmpty() || m_info.XPWD_SUREM.isEmpty()) {
+        if (QMessageBox::question(this, QStringLiteral("확인"),
+                                  QStringLiteral("환경설정이 완료 되지 않았습니다.\n (1) 문자 발송을 위한 회원가입 \n (2) 가입자 "
+                                                 "정보저장\n (3) 요금 미리 충전하기... 를 먼져해 주세요"))
+            != QMessageBox::Yes) {
+            return false;
+        }
+        TfrmSmsConfig dlg(m_env.settings, m_info.SMS_TOOLBAR_MODE, m_env.settingsSaved, this);
+        dlg.exec();
+        LoadSmsSettings(m_info, m_env.settings);
+        if (m_info.XID_SUREM.isEmpty()) {
+            return false;
+        }
+    }
+    TSuremWindowSender::Input in;
+    in.entries = m_lists[kPageSms].entries();
+    in.text = mmData->toPlainText().trimmed().replace(u'\n', QLatin1String("\r\n"));
+    const QString problem = SmsInputProblem(kPageSms, 1, SmsBytes(in.text), false, int(in.entries.size()));
+    if (!problem.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), problem);
+        return false;
+    }
+    in.title = edTitle->text();
+    in.callback = cbSendtel->currentText();
+    in.reserved = reserved(kPageSms);
+    in.when = reservation(kPageSms);
+    m_lastLong = kindIsLong();
+    if (m_lastLong) {
+        const QString picture = labJpg->toolTip();
+        if (!picture.isEmpty() && !QFileInfo(picture).isFile()) {
+            clearPicture();
+        } else if (PictureNeedsQuestion(picture)
+                   && QMessageBox::question(this, QStringLiteral("확인"),
+                                            QStringLiteral("첨부 파일의 사이즈가 %1 Kbyte 이상일 경우 \n통신사 및 사용자 폰에 따라 "
+                                                           "표시 되지 않을 수 있습니다.\n크기를 무시하고 전송 할 까요 !")
+                                                .arg(kMmsPictureAskKb))
+                          != QMessageBox::Yes) {
+            return false;
+        }
+        in.picture = labJpg->toolTip();
+    }
+    const bool isLong = m_lastLong;
+    ISuremLibrary *lib = m_env.libraries.surem;
+    const TSmsInfo info = m_info;
+    const TWindowSendEnv env{m_env.settings, m_env.debugLog};
+    runSend(
+        [=](ISmsSendProgress *progress) {
+            TSuremWindowSender sender(lib, info, progress, env);
+            return isLong ? sender.SendMms(in) : sender.SendSms(in);
+        },
+        QStringLiteral("SUREM"));
+    return true;
+}
+
+bool TfrmSmsMain::StartKtSend(int page)
+{
+    LoadSmsSettings(m_info, m_env.settings);
+    if (m_info.XID.isEmpty() || m_info.XPWD.isEmpty()) {
+        ShowNotRegistered();
+        return false;
+    }
+    TKtWindowSender::Input in;
+    in.entries = m_lists[page].entries();
+    if (page == kPageSms) {
+        in.text = mmData->toPlainText();
+        while (!in.text.isEmpty() && in.text.back().isSpace()) {
+            in.text.chop(1);
+        }
+        in.text.replace(u'\n', QLatin1String("\r\n"));
+        const QString picture = labJpg->toolTip();
+        if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
+            in.paths = {picture};
+        }
+        m_lastLong = !in.paths.isEmpty() || SmsBytes(in.text) > 90;
+        in.kind = m_lastLong ? 2 : 1;
+        in.title = edTitle->text();
+        in.callback = cbSendtel->currentText();
+    } else if (page == kPageVoice) {
+        in.text = mmData1->toPlainText().trimmed().replace(u'\n', QLatin1String("\r\n"));
+        const QString wave = labWav->text();
+        in.kind = wave.isEmpty() ? 3 : 4;
+        if (!wave.isEmpty()) {
+            in.paths = {wave};
+        }
+        in.answerKeys = cbSurvey->isChecked() ? cbSurveynum->currentText().toInt() : 0;
+        in.title = edTitle1->text();
+        in.callback = cbSendtel1->currentText();
+    } else {
+        in.kind = 5;
+        QStringList docs;
+        for (QLineEdit *e : edSendDoc) {
+            docs << e->text().trimmed().toLower();
+        }
+        QString cover;
+        if (cbCover->isChecked()) {
+            cover = m_env.settings.programPath(QStringLiteral("Temp/faxcover.txt"));
+            if (!WriteFaxCover(cover, m_faxCover[0]->text(), m_faxMemo->toPlainText(), m_faxCover[2]->text(),
+                               m_faxCover[1]->text())) {
+                cover.clear();
+            }
+        }
+        in.paths = CollectFaxFiles(cover, docs);
+        in.title = QStringLiteral("팩스발송");
+        in.callback = cbSendtel2->currentText();
+    }
+    const QString problem = SmsInputProblem(page, 2, SmsBytes(in.text), !in.paths.isEmpty(), int(in.entries.size()));
+    if (!problem.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), problem);
+        return false;
+    }
+    in.reserved = reserved(page);
+    in.when = reservation(page);
+    in.batchSize = TKtWindowSender::BatchSize(in.kind, in.text, m_info.XROSHOT_ONETIME_SENDDING);
+    IKtLibrary *lib = m_env.libraries.kt;
+    const TSmsInfo info = m_info;
+    const TWindowSendEnv env{m_env.settings, m_env.debugLog};
+    runSend(
+        [=](ISmsSendProgress *progress) {
+            TKtWindowSender sender(lib, info, progress, env);
+            return sender.Send(in);
+        },
+        QStringLiteral("KT"));
+    return true;
+}
+
+void TfrmSmsMain::ShowNotRegistered()
+{
+    ShowSmsNotRegistered(this);
+    if (pcSms->currentWidget() != tsConfig) {
+        pcSms->setCurrentWidget(tsConfig);
+    }
+}
+
+void TfrmSmsMain::clearFaxForm()
+{
+    cbCover->setChecked(false);
+    for (QLineEdit *e : m_faxCover) {
+        e->clear();
+    }
+    m_faxMemo->clear();
+    for (QLineEdit *e : edSendDoc) {
+        e->clear();
+    }
+}
+
+namespace {
+const char16_t kUnfinished[] = u"환경설정이 완료 되지 않았습니다.\n전송결과 조회를 위해서는 [ (1) 회원가입 ▶ (2) 가입정보저장]을 먼져해 주세요";
+}
+
+void TfrmSmsMain::OpenProviderPage(const QString &address)
+{
+    if (openBrowser && !address.trimmed().isEmpty()) {
+        openBrowser(address);
+    }
+}
+
+void TfrmSmsMain::OpenKtService(const QString &address, bool withLogin)
+{
+    LoadSmsSettings(m_info, m_env.settings);
+    if (withLogin) {
+        if (m_info.XID.isEmpty() || m_info.XPWD.isEmpty()) {
+            ShowNotRegistered();
+            return;
+        }
+        if (IKtLibrary *kt = m_env.libraries.kt) {
+            kt->SetProgressCallback([](const TKtReply &) {});
+            TKtReply reply;
+            const int rc = kt->Login(cp949::encode(m_info.XID), cp949::encode(m_info.XPWD), reply);
+            if (rc != 0 && reply.code != -3) {
+                QMessageBox::warning(this, windowTitle(), reply.text);
+                return;
+            }
+        } else {
+            QMessageBox::information(this, windowTitle(), SuremResultText(kSmsNoLibrary));
+            return;
+        }
+    }
+    if (startKtViewer) {
+        startKtViewer(KtPageLaunch(m_info, address, withLogin));
+    }
+    if (withLogin && m_env.libraries.kt) {
+        m_env.libraries.kt->Close();
+    }
+}
+
+void TfrmSmsMain::ShowSmsBalance()
+{
+    LoadSmsSettings(m_info, m_env.settings);
+    if (m_info.XID_SUREM.isEmpty() || m_info.XPWD_SUREM.isEmpty()) {
+        QMessageBox::information(this, windowTitle(),
+                                 QStringLiteral("환경설정이 완료 되지 않았습니다.\n잔액조회를 위해서는 [ (1) 회원가입 ▶ (2) "
+                                                "가입정보저장 ]을 먼져해 주세요"));
+        return;
+    }
+    LoadSmsPrices(m_info, m_env.settings);
+    TSuremWindowSender sender(m_env.libraries.surem, m_info, nullptr, {m_env.settings, m_env.debugLog});
+    int balance = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int rc = sender.Balance(balance);
+    QApplication::restoreOverrideCursor();
+    if (rc == 1) {
+        QMessageBox::information(this, windowTitle(),
+                                 SuremBalanceText(balance, m_info.SUREM_PAY, m_info.SUREM_LMS_PAY, m_info.SUREM_MMS_PAY));
+    } else {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("전송 실패\n%1").arg(rc == kSmsNoLibrary ? SuremResultText(rc) : SmsResultText(rc)));
+    }
+}
+
+void TfrmSmsMain::sbGetJangumClick()
+{
+    LoadSmsSettings(m_info, m_env.settings);
+    switch (m_info.SMS_CORPORATION_MODE) {
+    case 0: ShowWebPoints(); break;
+    case 1: ShowSmsBalance(); break;
+    default: break;
+    }
+}
+
+void TfrmSmsMain::sbSmsChargeClick()
+{
+    LoadSmsSettings(m_info, m_env.settings);
+    if (m_info.SMS_CORPORATION_MODE == 0) {
+        OpenServicePageChecked(m_info, m_env.settings, m_info.URL_DABALSONG_POINT_CHARGE, m_info.PKEY_DABALSONG_POINT_CHARGE,
+                               QString(), this);
+    } else if (m_info.SMS_CORPORATION_MODE == 1) {
+        if (m_info.XID_SUREM.isEmpty() || m_info.XPWD_SUREM.isEmpty()) {
+            QMessageBox::information(this, windowTitle(), QString::fromUtf16(kUnfinished));
+            return;
+        }
+        OpenProviderPage(m_info.SUREM_SITE
+                         + QStringLiteral("/client/%1/cash.asp?usercode=%2").arg(SuremClientCode(), m_info.XID_SUREM));
+    }
+}
+
+void TfrmSmsMain::sbSmsResultClick()
+{
+    LoadSmsSettings(m_info, m_env.settings);
+    switch (m_info.SMS_CORPORATION_MODE) {
+    case 0:
+        OpenServicePageChecked(m_info, m_env.settings, m_info.URL_DABALSONG_RESULT, m_info.PKEYURL_DABALSONG_RESULT,
+                               QString(), this);
+        break;
+    case 1:
+        if (m_info.XID_SUREM.isEmpty() || m_info.XPWD_SUREM.isEmpty()) {
+            QMessageBox::information(this, windowTitle(), QString::fromUtf16(kUnfinished));
+            return;
+        }
+        OpenProviderPage(HelpPageUrl(m_env.helpSite, "/etc_html/surem_result/surem_result.htm")
+                         + QStringLiteral("?gid=%1&userid=%2&mode=%3")
+                               .arg(SuremClientCode(), m_info.XID_SUREM,
+                                    m_lastLong ? QStringLiteral("MMS") : QStringLiteral("SMS")));
+        break;
+    case 2:
+        if (m_info.XID.isEmpty() || m_info.XPWD.isEmpty()) {
+            QMessageBox::information(this, windowTitle(), QString::fromUtf16(kUnfinished));
+            return;
+        }
+        OpenKtService(m_info.URL_XROSHOT_RESULT, true);
+        break;
+    default: break;
+    }
+}
+
+void TfrmSmsMain::sbResultClick()
+{
+    LoadSmsSettings(m_info, m_env.settings);
+    if (activePage() == kPageSms && m_info.SMS_CORPORATION_MODE != 2) {
+        sbSmsResultClick();
+    } else {
+        OpenKtService(m_info.URL_XROSHOT_RESULT, true);
+    }
+    m_lastLong = false;
 }
 
 bool TfrmSmsMain::sendWeb()

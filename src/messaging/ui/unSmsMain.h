@@ -9,6 +9,7 @@
 #include "unFieldTitle.h"
 #include "unSmsCompose.h"
 #include "unSmsGateway.h"
+#include "unSmsWindowSend.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +20,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMediaPlayer;
+class QAudioOutput;
+class QSpinBox;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
@@ -40,6 +44,8 @@ struct TSmsWindowEnv {
     QString fontName;               // FONT_NAME of the grid font
     bool askRecordCount = true;
     bool debugMode = false;
+    TDebugLogOptions debugLog; // is_write_sqllog: the progress lines of the library sends
+    QString browser;           // www_browse of the version settings
     QString helpSite;      // the maker's web site of the help pages
     QString optOutNumber;  // the shared free opt-out number of the advertising marker
     int deviceKind = 0;    // device_offset of the telephony settings
@@ -97,6 +103,28 @@ public:
     QTableView *rdgSms;
     QLineEdit *edName;
     QComboBox *cbConcern1, *cbConcern2;
+    // Voice page: the wave file (empty: the text is read aloud) and the answer keys.
+    QLabel *labWav, *labCo_info;
+    QPushButton *sbOpen, *sbRecord, *sbWavdelete, *sbPlay;
+    QCheckBox *cbSurvey, *cbCover;
+    QComboBox *cbSurveynum;
+    QLineEdit *edSendDoc[4];
+
+    // The balance, charge and report buttons of the services.
+    void sbGetJangumClick();
+    void sbSmsChargeClick();
+    void sbSmsResultClick();
+    void sbResultClick();
+    void ShowSmsBalance();
+    // A KT account page in the page viewer; `withLogin` needs the KT account.
+    void OpenKtService(const QString &address, bool withLogin);
+    // A provider's page in the configured browser.
+    void OpenProviderPage(const QString &address);
+    // What a KT page or provider page would open (tests replace them).
+    std::function<void(const TKtPageLaunch &)> startKtViewer;
+    std::function<void(const QString &)> openBrowser;
+    // The last send's report, for the tests.
+    const TWindowSendReport &lastReport() const { return m_lastReport; }
 
 Q_SIGNALS:
     void closeRequested();
@@ -125,6 +153,17 @@ private:
     void ShowWebPoints();
     void chooseService();
     bool sendWeb();
+    bool SendWithLibrary();
+    bool StartKtSend(int page);
+    // Runs a library send off the interface thread; `done` on the interface
+    // thread only while the window lives.
+    void runSend(std::function<TWindowSendReport(ISmsSendProgress *)> job, const QString &reportKind);
+    void showReport(const TWindowSendReport &report, const QString &reportKind);
+    void ShowNotRegistered();
+    QString SuremClientCode() const;
+    bool kindIsLong() const;
+    void ShowPlaying(bool playing);
+    void clearFaxForm();
     TSmsReservation reservation(int page) const;
     bool reserved(int page) const;
     void setSending(bool on);
@@ -139,10 +178,13 @@ private:
     db::CursorTableModel *m_members;
     QRadioButton *m_reserve[3];
     QComboBox *m_resCombo[3][5];
-    QLineEdit *m_faxDocs[4];
     QLineEdit *m_faxCover[3];
     QPlainTextEdit *m_faxMemo;
     bool m_sending = false;
+    bool m_lastLong = false; // the last text send was LMS or MMS
+    TWindowSendReport m_lastReport;
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_audio = nullptr;
 };
 
 // The window as the main window's work form for the codes 6, 7 and 8, and as

@@ -8,6 +8,7 @@
 #include "unSmsMain.h"
 #include "unSmsDialogs.h"
 #include "unSmsMessageService.h"
+#include "fake_libraries.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QCheckBox>
+#include <QComboBox>
 
 namespace {
 
@@ -301,4 +304,131 @@ TEST_F(SmsWindowTest, MessageServiceOpensTheWindowWithItsRecipients)
                                   QStringLiteral("김기사"), QStringLiteral("010-9999-8888")}));
     EXPECT_EQ(seen, QStringList{QStringLiteral("김기사  :010-9999-8888")});
     EXPECT_EQ(text, QStringLiteral("홍길동\n보일러 수리"));
+}
+
+namespace {
+
+void WriteLibraryAccounts(const ScratchRoot &root, int mode, int fax)
+{
+    root.write(QStringLiteral("system/smsclient.ini"),
+               cp949::encode(QStringLiteral("[EMAIL_INFO]\r\nSMS_CORPORATION_MODE=%1\r\nSMS_CORPORATION_MODE_FAX=%2\r\n"
+                                            "XID_SUREM=surem1\r\nXPWD_SUREM=pw\r\nXID=kt1\r\nXPWD=kt-pw\r\n"
+                                            "RTEL1=02-555-1234\r\nRFAX1=02-555-9999\r\n"
+                                            "[SMS_INSTALL_INFO]\r\nSMS_WAIT_SECONDS=2\r\nSUREM_ACCOUNT_CODE=ACC\r\n")
+                                 .arg(mode)
+                                 .arg(fax)));
+}
+
+} // namespace
+
+TEST_F(SmsWindowTest, SuremSendFromTheTextPageLogsEveryRecipient)
+{
+    ScratchRoot root;
+    WriteLibraryAccounts(root, 1, 0);
+    FakeSurem surem;
+    surem.refused = {QStringLiteral("01033334444")};
+    TSmsWindowEnv e = env(root);
+    e.libraries.surem = &surem;
+    TfrmSmsMain w(e, false);
+    w.show();
+    w.AddSmsRecipient(QStringLiteral("김똠"), QStringLiteral("010-1111-2222"), true);
+    w.AddSmsRecipient(QStringLiteral("이햏"), QStringLiteral("010-3333-4444"), true);
+    w.mmData->setPlainText(QStringLiteral("{name}님 예약 안내입니다"));
+    ModalAnswerer answer;
+    ASSERT_TRUE(w.sbSendClick());
+    EXPECT_FALSE(w.pnClose->isEnabled()) << "the close button waits for the send";
+    ASSERT_TRUE(waitForSend(w));
+    for (int i = 0; i < 20 && !answer.said.contains(QStringLiteral("확인")); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(w.lastReport().sent, 1);
+    EXPECT_EQ(w.lastReport().failed, 1);
+    EXPECT_EQ(surem.calls.filter(QStringLiteral("SMSSend")).size(), 2);
+    EXPECT_TRUE(surem.bodies.value(0).endsWith(QStringLiteral("김똠님 예약 안내입니다")));
+    EXPECT_TRUE(w.mmLog->toPlainText().contains(QStringLiteral("Fail > 00002]")));
+    EXPECT_TRUE(w.labCo_info->text().endsWith(QStringLiteral("SMS surem1")));
+    EXPECT_TRUE(answer.said.contains(QStringLiteral("확인"))) << answer.said.join(u'|').toStdString();
+
+    // The balance of the chosen service, and the text that says what it buys.
+    surem.balance = 1000;
+    answer.said.clear();
+    w.sbGetJangumClick();
+    EXPECT_TRUE(answer.said.value(0).contains(QStringLiteral("SMS 45 건"))) << answer.said.join(u'|').toStdString();
+}
+
+TEST_F(SmsWindowTest, FaxGoesThroughKtWithTheCoverFirstAndNoConfirmation)
+{
+    ScratchRoot root;
+    WriteLibraryAccounts(root, 0, 1);
+    FakeKt kt;
+    TSmsWindowEnv e = env(root);
+    e.libraries.kt = &kt;
+    TfrmSmsMain w(e, false);
+    w.show();
+    w.ShowPage(TfrmSmsMain::kPageFax);
+    EXPECT_TRUE(w.AddFaxRecipient(QStringLiteral("햏상사"), QStringLiteral("02-777-8888"), true));
+    w.refreshCounts();
+    root.write(QStringLiteral("quote.pdf"), "%PDF-1.4");
+    w.cbCover->click();
+    w.edSendDoc[1]->setText(root.file(QStringLiteral("quote.pdf")));
+    w.edSendDoc[2]->setText(root.file(QStringLiteral("gone.pdf")));
+    ModalAnswerer answer;
+    ASSERT_TRUE(w.sbSendClick());
+    ASSERT_TRUE(waitForSend(w));
+    ASSERT_EQ(kt.sends.size(), 1u);
+    const TKtRequest &r = kt.sends[0];
+    EXPECT_EQ(r.kind, 5);
+    EXPECT_EQ(cp949::decode(r.title), QStringLiteral("팩스발송"));
+    EXPECT_EQ(r.callback, QByteArray("025559999"));
+    ASSERT_EQ(r.paths.size(), 2);
+    EXPECT_TRUE(r.paths[0].endsWith(QStringLiteral("Temp/faxcover.txt")));
+    EXPECT_TRUE(r.paths[1].endsWith(QStringLiteral("quote.pdf")));
+    EXPECT_FALSE(answer.said.contains(QStringLiteral("문자발송 주의 사항"))) << "no confirmation before a fax";
+
+    // Voice: the answer keys count only when asked for.
+    w.ShowPage(TfrmSmsMain::kPageVoice);
+    w.AddSmsRecipient(QStringLiteral("김똠"), QStringLiteral("010-1111-2222"), true);
+    w.mmData1->setPlainText(QStringLiteral("만족하시면 1번, 아니면 2번을 눌러 주세요"));
+    w.cbSurveynum->setCurrentIndex(2);
+    ASSERT_TRUE(w.sbSendClick());
+    ASSERT_TRUE(waitForSend(w));
+    ASSERT_EQ(kt.sends.size(), 2u);
+    EXPECT_EQ(kt.sends[1].kind, 3);
+    EXPECT_EQ(kt.sends[1].answerKeys, 0);
+    if (const QByteArray out = qgetenv("VUDOVOR_SHOT_DIR"); !out.isEmpty()) {
+        w.resize(1000, 700);
+        for (int page : {int(TfrmSmsMain::kPageVoice), int(TfrmSmsMain::kPageFax), 3}) {
+            w.ShowPage(page);
+            QApplication::processEvents();
+            w.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/smspage%1.png").arg(page));
+        }
+    }
+}
+
+TEST_F(SmsWindowTest, KtAccountPagesNeedTheAccountAndNeverPutThePasswordOnTheCommandLine)
+{
+    ScratchRoot root;
+    WriteLibraryAccounts(root, 2, 0);
+    FakeKt kt;
+    TSmsWindowEnv e = env(root);
+    e.libraries.kt = &kt;
+    TfrmSmsMain w(e, false);
+    QList<TKtPageLaunch> launched;
+    w.startKtViewer = [&](const TKtPageLaunch &l) { launched << l; };
+    w.show();
+    w.OpenKtService(QStringLiteral("https://kt.example/result"), true);
+    ASSERT_EQ(launched.size(), 1);
+    EXPECT_FALSE(launched[0].arguments.join(u' ').contains(QStringLiteral("kt-pw")));
+    EXPECT_EQ(launched[0].input, QByteArray("kt-pw\n"));
+    EXPECT_EQ(kt.calls, (QStringList{QStringLiteral("Login"), QStringLiteral("Close")}));
+
+    // Without the KT account: the registration notice and the settings page.
+    WriteLibraryAccounts(root, 2, 0);
+    root.write(QStringLiteral("system/smsclient.ini"),
+               cp949::encode(QStringLiteral("[EMAIL_INFO]\r\nSMS_CORPORATION_MODE=2\r\n")));
+    ModalAnswerer answer;
+    w.OpenKtService(QStringLiteral("https://kt.example/result"), true);
+    EXPECT_EQ(launched.size(), 1);
+    EXPECT_TRUE(answer.said.contains(QStringLiteral("MMS 발송 정보"))) << answer.said.join(u'|').toStdString();
+    EXPECT_EQ(w.pcSms->currentWidget(), w.tsConfig);
 }

@@ -1448,7 +1448,7 @@ bool TfrmSmsMain::StartKtSend(int page)
         in.kind = 5;
         QStringList docs;
         for (QLineEdit *e : edSendDoc) {
-            docs << e->text().trimmed().toLower();
+            docs << e->text().trimmed(); // file names keep their case here
         }
         QString cover;
         if (cbCover->isChecked()) {

@@ -271,9 +271,14 @@ TEST(AutoBackup, TheProgressWindowRunsTheBackupAndTellsAFailure)
             form.grab().save(qEnvironmentVariable("VUDOVOR_SHOT_DIR") + "/autobackup.png");
         }
     }
-    {
-        TAutoBackupPlan busy = plan;
-        TfrmAutoBackup form(busy, QColor(), [] { return 1; });
+    // Another program has the database open, or that cannot be told.
+    const struct {
+        int others;
+        const char16_t *message;
+    } refusals[] = {{1, u"다른 프로그램이 데이터베이스를 사용하고 있어"}, {-1, u"데이터베이스를 확인할 수 없어"}};
+    const QByteArray good = readAll(plan.archive);
+    for (const auto &r : refusals) {
+        TfrmAutoBackup form(plan, QColor(), [&r] { return r.others; });
         form.setStartDelay(0);
         QStringList told;
         form.setInform([&](const QString &t) { told << t; });
@@ -281,6 +286,8 @@ TEST(AutoBackup, TheProgressWindowRunsTheBackupAndTellsAFailure)
         EXPECT_FALSE(form.result().ok);
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told[0], form.result().message);
+        EXPECT_TRUE(told[0].startsWith(QString::fromUtf16(r.message))) << told[0].toStdString();
+        EXPECT_EQ(readAll(plan.archive), good);
     }
 }
 

@@ -1,14 +1,197 @@
 #include "unConvitems.h"
 
+#include "unListMarks.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCustTools, "vudovor.custtools")
+
+namespace
+{
+
+// Keys per UPDATE: short statements keep the progress moving and a cancel quick.
+constexpr int kKeysPerChunk = 500;
+
+QString text(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+SqlCondition keyList(const QStringList &keys)
+{
+    QStringList marks;
+    QVariantList params;
+    marks.reserve(keys.size());
+    for (const QString &k : keys) {
+        marks << QStringLiteral("?");
+        params << k;
+    }
+    return { QStringLiteral("OID IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params };
+}
+
+// The rows' own test: the listing, the old value, the mark, the access filter.
+SqlCondition rowTest(const TOwnerScope &user, const TBatchChangeRequest &r)
+{
+    SqlCondition c;
+    if (r.listing && !r.listing->keys) {
+        c &= r.listing->condition;
+    }
+    if (!r.allValues) {
+        // A field never filled holds NULL: "empty" finds it as well as ''.
+        c &= r.oldValue.isEmpty()
+            ? SqlCondition { r.column + QStringLiteral(" = '' OR ") + r.column + QStringLiteral(" IS NULL"), {} }
+            : SqlCondition { r.column + QStringLiteral(" = ?"), { r.oldValue } };
+    }
+    if (r.markedOnly) {
+        c &= SqlCondition { QStringLiteral("SELEC = ?"), { text(kMarkText) } };
+    }
+    return AccessFilter(user, QStringLiteral("ADDR"), c);
+}
+
+QStringList matchingKeys(db::Database &db, const SqlCondition &test)
+{
+    QStringList keys;
+    db::Cursor c = db.select(QStringLiteral("SELECT OID FROM ADDR") + test.whereClause(), test.params);
+    while (c.next()) {
+        keys << c.row().text(0);
+    }
+    return keys;
+}
+
+} // namespace
+
 QString UserFieldName(const QString &fdoc, const QString &ftitle)
 {
-    if (ftitle.trimmed().isEmpty())
+    if (ftitle.trimmed().isEmpty()) {
         return fdoc;
+    }
     const qsizetype close = fdoc.indexOf(QLatin1Char(')'));
-    if (close < 0)
+    if (close < 0) {
         return ftitle;
+    }
     qsizetype end = close + 1;
-    while (end < fdoc.size() && fdoc.at(end) == QLatin1Char(' '))
+    while (end < fdoc.size() && fdoc.at(end) == QLatin1Char(' ')) {
         ++end;
+    }
     return fdoc.left(end) + ftitle;
+}
+
+QList<TChangeableField> LoadChangeableFields(db::Database &db)
+{
+    QList<TChangeableField> fields;
+    db::Cursor c = db.select(QStringLiteral("SELECT FNAME, FDOC, FTITLE, FSIZE FROM ADDRINFO ORDER BY FDOC"));
+    while (c.next()) {
+        const db::Row row = c.row();
+        fields.append({ row.text(0).trimmed().toUpper(), row.text(1), row.text(2), row.integer(3) });
+    }
+    return fields;
+}
+
+QStringList ChangeableColumns(db::Database &db)
+{
+    QStringList columns;
+    db::Cursor c = db.select(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                            "WHERE RDB$RELATION_NAME = 'ADDR' AND RDB$FIELD_NAME <> 'OID'"));
+    while (c.next()) {
+        columns << c.row().text(0).trimmed().toUpper();
+    }
+    return columns;
+}
+
+std::optional<QString> BatchChangeRefusal(const TBatchChangeRequest &request)
+{
+    if (request.column.trimmed().isEmpty()) {
+        return text(kMsgChooseField);
+    }
+    if (!request.allValues && request.oldValue == request.newValue) {
+        return text(kMsgNothingToChange);
+    }
+    return std::nullopt;
+}
+
+TBatchChangeOutcome RunBatchChange(
+    db::Database &db, const TOwnerScope &user, const TBatchChangeRequest &request, TBatchChangeProgress &progress)
+{
+    TBatchChangeOutcome out;
+    if (const auto refusal = BatchChangeRefusal(request)) {
+        out.result = TDbWriteResult::denied(*refusal);
+        return out;
+    }
+    if (!user.writeOk) {
+        out.result = TDbWriteResult::denied(text(kMsgNoWriteRight));
+        return out;
+    }
+    TBatchChangeRequest r = request;
+    r.column = request.column.trimmed().toUpper();
+    try {
+        // The field row comes from a settings table: its column must be one
+        // that ADDR really has before it is written into the statement.
+        if (!IsSqlIdentifier(r.column) || !ChangeableColumns(db).contains(r.column)) {
+            out.result = TDbWriteResult::denied(text(kMsgUnknownColumn));
+            return out;
+        }
+        const SqlCondition test = rowTest(user, r);
+        const QStringList keys = r.listing && r.listing->keys ? *r.listing->keys : matchingKeys(db, test);
+        progress.total = keys.size();
+        if (keys.isEmpty()) {
+            out.nothingFound = true;
+            return out;
+        }
+        db::Transaction tx(db, db::TxMode::Write);
+        const auto sqlFor = [&](const SqlCondition &chunkKeys) -> QString {
+            return QStringLiteral("UPDATE ADDR SET %1 = ?").arg(r.column) + (chunkKeys && test).whereClause();
+        };
+        // Every full chunk has the same text: prepared once.
+        std::optional<db::Statement> full;
+        qint64 changed = 0;
+        for (qsizetype at = 0; at < keys.size(); at += kKeysPerChunk) {
+            if (progress.cancel) {
+                out.cancelled = true;
+                return out; // the guard rolls back
+            }
+            const SqlCondition chunk = keyList(keys.mid(at, kKeysPerChunk));
+            QVariantList params { r.newValue };
+            params += (chunk && test).params;
+            if (chunk.params.size() == kKeysPerChunk) {
+                if (!full) {
+                    full.emplace(db, sqlFor(chunk));
+                }
+                changed += full->execute(tx, params);
+            } else {
+                changed += tx.execute(sqlFor(chunk), params);
+            }
+            progress.done = at + chunk.params.size();
+        }
+        if (progress.cancel) {
+            out.cancelled = true;
+            return out;
+        }
+        tx.commit();
+        out.result.rows = changed;
+    } catch (const db::Error &e) {
+        qCWarning(lcCustTools) << "batch change failed:" << e.message() << e.sql();
+        if (progress.cancel) {
+            out.cancelled = true;
+            return out;
+        }
+        out.result = TDbWriteResult::failure(e);
+    }
+    return out;
+}
+
+QString BatchChangeMessage(const TBatchChangeOutcome &outcome)
+{
+    if (outcome.cancelled) {
+        return text(kMsgChangeCancelled);
+    }
+    if (outcome.nothingFound) {
+        return text(kMsgNoRowsFound);
+    }
+    if (outcome.result.status == TDbWriteResult::Status::Denied) {
+        return outcome.result.message;
+    }
+    if (!outcome.result.ok()) {
+        return text(kMsgChangeFailed) + QStringLiteral("\n\n") + outcome.result.message;
+    }
+    return text(kMsgChangeDone) + QStringLiteral("\n(%1건)").arg(outcome.result.rows);
 }

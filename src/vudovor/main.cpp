@@ -11,6 +11,7 @@
 #include "unGridLook.h"
 #include "unIniFile.h"
 #include "unListSettings.h"
+#include "unListToolsMenu.h"
 #include "unListdata.h"
 #include "unListmemo.h"
 #include "unLogin.h"
@@ -309,6 +310,7 @@ int main(int argc, char **argv)
         return link;
     };
     parts.attachWindow = [](TDm &dm, TfrmAddrmain &window) {
+        AttachListToolCommands(dm, window);
         window.SetCommand(QStringLiteral("N7"), [w = &window] {
             if (auto *print = dynamic_cast<TPrintServiceImpl *>(PrintService())) {
                 print->ShowMarginsDialog(w);

@@ -160,9 +160,6 @@ SqlCondition GroupsCondition(const QString &field, const QStringList &names, QSt
     QStringList used;
     QString text;
     for (const QString &name : names) {
-        if (text.size() >= 600) {
-            break;
-        }
         text += (text.isEmpty() ? QStringLiteral(" ( ") : QStringLiteral(" OR ")) + field
             + QStringLiteral(" LIKE ?");
         out.params << ContainsPattern(name);

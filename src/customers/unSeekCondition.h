@@ -69,6 +69,6 @@ SqlCondition AnniversaryCondition(
     const QString &flagColumn, const QString &dateColumn, const QString &start, const QString &end);
 
 // The group picker's condition: CONCERNS (or `field`) contains one of the
-// names, added only while the text is shorter than 600 characters; `shown`
-// receives the names used, joined by ", ".
+// names, every one of them (no ticked group is left out); `shown` receives
+// the names, joined by ", ".
 SqlCondition GroupsCondition(const QString &field, const QStringList &names, QString *shown = nullptr);

@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcCustTools, "vudovor.custtools")
+Q_LOGGING_CATEGORY(lcListTools, "vudovor.custtools.list")
 
 namespace
 {
@@ -169,7 +169,7 @@ TBatchChangeOutcome RunBatchChange(
         tx.commit();
         out.result.rows = changed;
     } catch (const db::Error &e) {
-        qCWarning(lcCustTools) << "batch change failed:" << e.message() << e.sql();
+        qCWarning(lcListTools) << "batch change failed:" << e.message() << e.sql();
         if (progress.cancel) {
             out.cancelled = true;
             return out;

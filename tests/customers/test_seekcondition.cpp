@@ -1,3 +1,4 @@
+#include "unConcerns.h"
 #include "customersupport.h"
 #include "unSeekCondition.h"
 
@@ -199,7 +200,8 @@ TEST(SeekCondition, RowLimit)
     EXPECT_EQ(SeekLimitOf(QStringLiteral("약 500")), 0);
 }
 
-TEST(SeekCondition, GroupConditionStopsAt600Characters)
+// Every ticked group is searched: none is dropped because the condition grew long.
+TEST(SeekCondition, GroupConditionTakesEveryTickedName)
 {
     QStringList names;
     for (int i = 0; i < 60; ++i) {
@@ -207,10 +209,10 @@ TEST(SeekCondition, GroupConditionStopsAt600Characters)
     }
     QString shown;
     const SqlCondition c = GroupsCondition(QStringLiteral("CONCERNS"), names, &shown);
-    const int used = int(c.params.size());
-    EXPECT_LT(used, 60);
-    EXPECT_GE(c.text.size(), 600);
-    EXPECT_EQ(shown.split(QStringLiteral(", ")).size(), used);
+    EXPECT_EQ(c.params.size(), 60);
+    EXPECT_EQ(c.text.count(QStringLiteral(" LIKE ?")), 60);
+    EXPECT_EQ(shown.split(QStringLiteral(", ")).size(), 60);
+    EXPECT_EQ(GroupsConditionText(QStringLiteral("CONCERNS"), names).count(QStringLiteral(" LIKE ")), 60);
     EXPECT_TRUE(GroupsCondition(QStringLiteral("CONCERNS"), {}).isEmpty());
 }
 

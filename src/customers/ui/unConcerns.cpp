@@ -13,9 +13,6 @@ QString GroupsConditionText(const QString &field, const QStringList &names)
 {
     QString text;
     for (const QString &name : names) {
-        if (text.size() >= 600) {
-            break;
-        }
         text += (text.isEmpty() ? QStringLiteral(" ( ") : QStringLiteral(" OR ")) + field
             + QStringLiteral(" LIKE ") + SqlLiteral(ContainsPattern(name));
     }

@@ -30,7 +30,7 @@ private:
 };
 
 // The condition text of the chosen groups over `field`: " ( F LIKE '%a%' OR ... ) ",
-// added only while shorter than 600 characters.
+// one test for every name.
 QString GroupsConditionText(const QString &field, const QStringList &names);
 
 // Registers the dialog with PickConcerns, over the given connection.

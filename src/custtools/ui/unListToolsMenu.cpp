@@ -1,9 +1,24 @@
 #include "unListToolsMenu.h"
 
 #include "unAddrmain.h"
+#include "unConcern.h"
 #include "unConvitemsForm.h"
 #include "unDm.h"
+#include "unFieldTitle.h"
+#include "unIniFile.h"
+#include "unJonching.h"
 #include "unListdata.h"
+#include "unLogin.h"
+
+namespace
+{
+
+TGridLook GridLookOf(TDm &dm)
+{
+    return ReadGridLook(TIniFile(UserInfoIniPath(dm.context())));
+}
+
+} // namespace
 
 void AttachListToolCommands(TDm &dm, TfrmAddrmain &window)
 {
@@ -13,5 +28,25 @@ void AttachListToolCommands(TDm &dm, TfrmAddrmain &window)
         env.clientserverMode = dm.DbPathInfo.clientserver_mode;
         env.list = qobject_cast<TfrmListdata *>(w->dispatcher().FindFormByClass(QStringLiteral("TfrmListdata")));
         ShowConvitems(w, env);
+    });
+    window.SetCommand(QStringLiteral("nnConcern"), [&dm, w = &window] {
+        TConcernEnv env;
+        env.ctx = dm.dbContext();
+        env.look = GridLookOf(dm);
+        env.fieldTitle = [titles = dm.UserInfo.FieldTitles](const QString &field) {
+            return FieldTitle(titles, field);
+        };
+        ShowConcernEditor(w, env);
+    });
+    window.SetCommand(QStringLiteral("nnJonching"), [&dm, w = &window] {
+        TJonchingEnv env;
+        env.ctx = dm.dbContext();
+        env.look = GridLookOf(dm);
+        env.defaultTitle = dm.UserInfo.prn_jonching_default;
+        env.saveDefault = [&dm](const QString &title) {
+            dm.UserInfo.prn_jonching_default = title;
+            SaveUserInfo(dm.UserInfo, dm.SessionUser, dm.context());
+        };
+        ShowJonchingEditor(w, env);
     });
 }

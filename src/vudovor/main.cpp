@@ -247,6 +247,7 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
         return env;
     });
     RegisterConcernsDialog([&dm] { return dm.dbContext(); });
+    RegisterListToolForms(dm);
     RegisterCallLogForms([&dm, e = editor.get()] { return CallLogEnvFromDm(dm, e); });
     RegisterSmsForms([&dm] { return SmsWindowEnvFrom(dm); });
     RegisterPrintService([&dm] {

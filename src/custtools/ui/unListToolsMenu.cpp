@@ -6,7 +6,9 @@
 #include "unDm.h"
 #include "unFieldTitle.h"
 #include "unIniFile.h"
+#include "unCustomerEditorLink.h"
 #include "unJonching.h"
+#include "unListDoubledata.h"
 #include "unListdata.h"
 #include "unLogin.h"
 
@@ -19,6 +21,20 @@ TGridLook GridLookOf(TDm &dm)
 }
 
 } // namespace
+
+void RegisterListToolForms(TDm &dm)
+{
+    RegisterDuplicateFinderForm([&dm] {
+        TListDoubledataEnv env;
+        env.ctx = dm.dbContext();
+        env.look = GridLookOf(dm);
+        env.editCustomer = [](const QString &oid) {
+            ICustomerRecordEditor *editor = CustomerRecordEditor();
+            return editor ? editor->OpenCustomer(oid, QString(), 0) : ICustomerRecordEditor::kFailed;
+        };
+        return env;
+    });
+}
 
 void AttachListToolCommands(TDm &dm, TfrmAddrmain &window)
 {

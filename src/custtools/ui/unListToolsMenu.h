@@ -5,4 +5,6 @@
 class TDm;
 class TfrmAddrmain;
 
+// The work forms, registered before the main window shows.
+void RegisterListToolForms(TDm &dm);
 void AttachListToolCommands(TDm &dm, TfrmAddrmain &window);

@@ -11,7 +11,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libjpeg62-turbo-dev libcurl4-openssl-dev libssl-dev libzip-dev libsodium-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-nanum xvfb xauth poppler-utils
+  fonts-nanum xvfb xauth poppler-utils python3-pyftpdlib
 )
 
 SUDO=""

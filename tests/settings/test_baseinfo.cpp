@@ -2,12 +2,15 @@
 #include "settingsfixture.h"
 #include "unIniFile.h"
 #include "unNetworkFlag.h"
+#include "unPaths.h"
 #include "unSecret.h"
 #include "unSwBaseInfo.h"
 #include "unVersionInfo.h"
 #include "unWebLinkInfo.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(SwBaseInfo, FirstStartStoresTheInstallDateAndLaterStartsKeepIt)
@@ -63,7 +66,23 @@ TEST(VersionInfo, DefaultsAndAPasswordThatIsNeverLeftInTheClear)
     EXPECT_EQ(info.version, "Ver:07.01_2006/01/01:0");
     EXPECT_EQ(info.www_browse, "msedge.exe");
     EXPECT_EQ(info.port, "2002");
-    EXPECT_EQ(info.userpwd, QString::fromUtf16(update_account::kPassword));
+    EXPECT_TRUE(info.userpwd.isEmpty()) << "no password is built into the program";
+    EXPECT_TRUE(info.public_key.isEmpty());
+
+    // The installation's own file beside the program gives the account's
+    // password and the update key when the writable root has none.
+    QTemporaryDir program;
+    SetProgramFolderOverride(program.path() + "/");
+    QDir().mkpath(program.filePath("system"));
+    {
+        QFile shipped(program.filePath("system/version.ini"));
+        ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+        shipped.write("[UPGRADE]\r\nuserpwd=Kelvromund\r\npublic_key=a2V5\r\n");
+    }
+    LoadVersionInfo(info, ctx);
+    SetProgramFolderOverride({});
+    EXPECT_EQ(info.userpwd, "Kelvromund");
+    EXPECT_EQ(info.public_key, "a2V5");
 
     // The installation writes the account in the clear.
     root.write("system/version.ini", "[VERSION]\r\nversion=Ver:08.00_2024/01/01:1\r\nwww_browse=firefox\r\n"

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include "unItems.h"
 #include "unStartup.h"
+#include "unUpdateNotice.h"
+#include "unWebLinkInfo.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -153,6 +155,13 @@ struct TRun {
     }
 };
 
+TWebLinkInfo webLinks(TRun &run)
+{
+    TWebLinkInfo web;
+    LoadWebLinkInfo(web, run.dm->SwBaseInfo.base_path, run.ctx);
+    return web;
+}
+
 // What the main window asks of the program, over the data module and the
 // user settings of the run.
 class TVudovorServices : public TMainWindowServices
@@ -207,6 +216,10 @@ public:
         if (m_run.parts.showAutoSendResult) {
             m_run.parts.showAutoSendResult(*m_run.dm, owner);
         }
+    }
+    bool checkForUpdate(QWidget *owner) override
+    {
+        return RunUpdateCheckAtStart(m_run.info(), webLinks(m_run).www_notice, owner);
     }
     void storeUpgradeCheckDate(const QDate &today) override
     {
@@ -438,6 +451,12 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
             w->raise();
             w->activateWindow();
         });
+    window->SetCommand(QStringLiteral("tbNotice"), [&run, w = window.get()] {
+        OpenNoticePage(run.dm->SwBaseInfo.sw_homepage_notice, DesktopUpdateParts(w));
+    });
+    window->SetCommand(QStringLiteral("nnUpgradeinfo"), [&run, w = window.get()] {
+        OpenNoticePage(webLinks(run).www_upgradeinfo, DesktopUpdateParts(w));
+    });
     QObject::connect(
         run.dm.get(), &TDm::connectionMarkChanged, window.get(), &TfrmAddrmain::setConnectionMark);
     // The connection opened before the window: show its state from the start.

@@ -33,7 +33,11 @@ size_t Write(char *data, size_t size, size_t count, void *user)
         sink->buffer->append(data, n);
         return size_t(n);
     }
-    if (sink->file && sink->file->write(data, n) == n) {
+    if (!sink->file) {
+        // A size request writes the reply's facts here: not wanted.
+        return size_t(n);
+    }
+    if (sink->file->write(data, n) == n) {
         return size_t(n);
     }
     sink->failed = true;

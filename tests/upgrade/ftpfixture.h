@@ -10,6 +10,8 @@
 struct LoopbackFtpOptions {
     int stallAfter = -1; // stop sending a download after this many bytes
     int dropAfter = -1;  // close the data connection after this many bytes
+    QString only;        // ... of files whose name ends so
+    bool once = false;   // ... of the first such download only
 };
 
 class LoopbackFtp {
@@ -23,6 +25,12 @@ public:
         }
         if (options.dropAfter >= 0) {
             args << QStringLiteral("--drop-after") << QString::number(options.dropAfter);
+        }
+        if (!options.only.isEmpty()) {
+            args << QStringLiteral("--only") << options.only;
+        }
+        if (options.once) {
+            args << QStringLiteral("--once");
         }
         // Debian's interpreter, where python3-pyftpdlib is installed.
         m_proc.start(QStringLiteral("/usr/bin/python3"), args);

@@ -15,21 +15,24 @@ Q_LOGGING_CATEGORY(lcGateway, "vudovor.messaging.gateway")
 
 namespace {
 
-// What the progress function of one KT send writes, kept alive by the
-// function itself: a reply after the send gave up lands here, not in freed memory.
-struct TKtProgressState {
-    std::mutex mutex;
-    std::condition_variable cv;
-    int answers = 0;
-    int code = 0;
-    QString text;
-    int sent = 0;
-    int failed = 0;
-};
-
 QByteArray Local(const QString &text) { return cp949::encode(text); }
 
 } // namespace
+
+std::function<void(const TKtReply &)> KtCountingProgress(std::shared_ptr<TKtProgressCounters> counters)
+{
+    return [counters](const TKtReply &reply) {
+        {
+            std::lock_guard<std::mutex> lock(counters->mutex);
+            ++counters->answers;
+            counters->code = reply.code;
+            counters->text = reply.text;
+            counters->sent += reply.sent;
+            counters->failed += reply.failed;
+        }
+        counters->cv.notify_all();
+    };
+}
 
 TSmsGatewayEngine::TSmsGatewayEngine(TSmsLibraries libraries, TSettingsContext settings)
     : m_libs(libraries)
@@ -227,18 +230,8 @@ int TSmsGatewayEngine::SendViaKtSdk(TSmsSendContext &context, TSmsRequest &reque
     request.failedCount = 0;
     request.recipientsDone = 0;
 
-    auto state = std::make_shared<TKtProgressState>();
-    lib->SetProgressCallback([state](const TKtReply &reply) {
-        {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            ++state->answers;
-            state->code = reply.code;
-            state->text = reply.text;
-            state->sent += reply.sent;
-            state->failed += reply.failed;
-        }
-        state->cv.notify_all();
-    });
+    auto state = std::make_shared<TKtProgressCounters>();
+    lib->SetProgressCallback(KtCountingProgress(state));
     request.batchesSent = 1;
     lib->Send(kt, 0, 0);
 

@@ -10,7 +10,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 
 // SureM: plain C calls. Texts are code page 949 except MMSSend's, which are
@@ -65,6 +67,20 @@ struct TKtReply {
     int sent = 0;
     int failed = 0;
 };
+
+// What the KT library's progress replies of one send add up to, kept alive
+// by the progress function itself: a reply after the send gave up lands here,
+// not in freed memory.
+struct TKtProgressCounters {
+    std::mutex mutex;
+    std::condition_variable cv;
+    int answers = 0;
+    int code = 0;
+    QString text;
+    int sent = 0;
+    int failed = 0;
+};
+std::function<void(const TKtReply &)> KtCountingProgress(std::shared_ptr<TKtProgressCounters> counters);
 
 class IKtLibrary
 {

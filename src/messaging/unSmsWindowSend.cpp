@@ -31,18 +31,6 @@ QString RecipientLine(bool ok, int index, int handle, const QString &result, con
         .arg(result, r.groups[0], r.groups[1], r.groups[2], r.name);
 }
 
-// What the KT library reports while a send waits, kept alive by the progress
-// function itself: a reply after the send gave up lands here, not in freed memory.
-struct TKtCounters {
-    std::mutex mutex;
-    std::condition_variable cv;
-    int answers = 0;
-    int code = 0;
-    QString text;
-    int sent = 0;
-    int failed = 0;
-};
-
 } // namespace
 
 void SplitNumberGroups(const QString &number, QString groups[3])
@@ -225,6 +213,15 @@ void TSuremWindowSender::progressLine(int count, int index)
     }
 }
 
+void TSuremWindowSender::showRecipient(const TSplitRecipient &r, int done, int count, const QString &gap)
+{
+    if (m_progress) {
+        m_progress->setRecipient(
+            QStringLiteral("전송 : %1)%2-%3%4( %5 )").arg(r.groups[0], r.groups[1], r.groups[2], gap, r.name));
+        m_progress->setGauge(done, count);
+    }
+}
+
 int TSuremWindowSender::Balance(int &balance)
 {
     balance = 0;
@@ -318,10 +315,7 @@ TWindowSendReport TSuremWindowSender::SendSms(const Input &in)
             ++report.failed;
             line(report, RecipientLine(false, i + 1, handle, QStringLiteral("sms_ret:%1").arg(connectResult), r));
         }
-        if (m_progress) {
-            m_progress->setRecipient(QStringLiteral("전송 : %1)%2-%3   ( %4 )").arg(r.groups[0], r.groups[1], r.groups[2], r.name));
-            m_progress->setGauge(i + 1, count);
-        }
+        showRecipient(r, i + 1, count, QStringLiteral("   "));
     }
     if (handle > 0) {
         m_lib->SMSClose(handle);
@@ -407,10 +401,7 @@ TWindowSendReport TSuremWindowSender::SendMms(const Input &in)
             ++report.failed;
             line(report, RecipientLine(false, i + 1, handle, QStringLiteral("mms_ret:%1, result:0").arg(handle), r));
         }
-        if (m_progress) {
-            m_progress->setRecipient(QStringLiteral("전송 : %1)%2-%3  ( %4 )").arg(r.groups[0], r.groups[1], r.groups[2], r.name));
-            m_progress->setGauge(i + 1, count);
-        }
+        showRecipient(r, i + 1, count, QStringLiteral("  "));
     }
     if (handle > 0) {
         int out = 0;
@@ -476,18 +467,8 @@ TWindowSendReport TKtWindowSender::Send(const Input &in)
     if (m_progressView) {
         m_progressView->setGauge(0, count);
     }
-    auto counters = std::make_shared<TKtCounters>();
-    m_lib->SetProgressCallback([counters](const TKtReply &reply) {
-        {
-            std::lock_guard<std::mutex> lock(counters->mutex);
-            ++counters->answers;
-            counters->code = reply.code;
-            counters->text = reply.text;
-            counters->sent += reply.sent;
-            counters->failed += reply.failed;
-        }
-        counters->cv.notify_all();
-    });
+    auto counters = std::make_shared<TKtProgressCounters>();
+    m_lib->SetProgressCallback(KtCountingProgress(counters));
     const auto bound = std::chrono::seconds(m_info.SMS_WAIT_SECONDS > 0 ? m_info.SMS_WAIT_SECONDS : 30);
     int awaited = 0;
     int lost = 0; // recipients of refused send calls that were never answered

@@ -103,6 +103,7 @@ public:
 private:
     void line(TWindowSendReport &report, const QString &text);
     void progressLine(int count, int index);
+    void showRecipient(const TSplitRecipient &r, int done, int count, const QString &gap);
 
     ISuremLibrary *m_lib;
     TSmsInfo m_info;

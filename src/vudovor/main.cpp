@@ -47,6 +47,9 @@ const TGatewayLibraries &GatewayLibraries(TDm &dm)
 void ReloadSmsSettings(TDm &dm)
 {
     LoadSmsSettings(dm.SmsInfo, dm.context());
+    if (frmAddrmain) {
+        frmAddrmain->ShowSmsToolButtons(); // the voice and fax buttons follow the service
+    }
     if (g_link && g_messenger) {
         g_messenger->setSettings(dm.SmsInfo);
         g_link->engine().setMessenger(g_messenger, RingMessageSettingsOf(dm.SmsInfo));
@@ -141,6 +144,7 @@ TSmsWindowEnv SmsWindowEnvFrom(TDm &dm)
     TCtiInfo cti;
     LoadCtiInfo(cti, dm.context());
     env.deviceKind = cti.device_offset;
+    env.androidSmsSend = cti.android_sms_send == 1;
     env.libraries = GatewayLibraries(dm).libraries();
     env.settingsSaved = [&dm] { ReloadSmsSettings(dm); };
     return env;

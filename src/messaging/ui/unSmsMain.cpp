@@ -437,10 +437,13 @@ QWidget *TfrmSmsMain::buildSmsPage()
     labJpg->setStyleSheet(QStringLiteral("background: white; border: 1px solid #bbb;"));
     auto *getImage = Button(page, "sbGetimage", QStringLiteral("사진"));
     auto *clearImage = Button(page, "sbJpg_clear", QStringLiteral("사진 삭제"));
+    auto *webImage = Button(page, "sbShow_web", QStringLiteral("웹이미지"));
+    connect(webImage, &QPushButton::clicked, this, [this] { OpenKtService(m_info.URL_MMS_WEBIMAGE, false); });
     picture->addWidget(labJpg);
     auto *picButtons = new QVBoxLayout;
     picButtons->addWidget(getImage);
     picButtons->addWidget(clearImage);
+    picButtons->addWidget(webImage);
     picButtons->addStretch();
     picture->addLayout(picButtons);
     picture->addStretch();
@@ -679,6 +682,9 @@ QWidget *TfrmSmsMain::buildFaxPage()
             }
         });
         connect(clearDoc, &QPushButton::clicked, edSendDoc[i], &QLineEdit::clear);
+    }
+    for (QLineEdit *e : {m_faxCover[0], m_faxCover[1], m_faxCover[2], edSendDoc[0], edSendDoc[1], edSendDoc[2], edSendDoc[3]}) {
+        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     }
     connect(cbCover, &QCheckBox::clicked, this, [this](bool on) {
         LoadSmsSettings(m_info, m_env.settings);

@@ -5,6 +5,7 @@
 #include "unCodepage.h"
 #include "unSmsCompose.h"
 #include "unSmsWeb.h"
+#include "unSmsWindowSend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,6 +39,45 @@ struct InstantHttp : ISmsHttpClient {
     {
         return ok("{\"result_value\":\"0\"}");
     }
+};
+
+// The KT library answering every send at once, as fast as it can.
+struct InstantKt : IKtLibrary {
+    std::function<void(const TKtReply &)> progress;
+    int Login(const QByteArray &, const QByteArray &, TKtReply &) override { return 0; }
+    int Close() override { return 0; }
+    int Send(const TKtRequest &request, int, int) override
+    {
+        progress(TKtReply{0, {}, int(request.recipients.size()), 0});
+        return 0;
+    }
+    void SetProgressCallback(std::function<void(const TKtReply &)> p) override { progress = std::move(p); }
+};
+
+// The SureM library accepting every message at once.
+struct InstantSurem : ISuremLibrary {
+    int UserLogin(const QByteArray &, const QByteArray &, QByteArray &, QByteArray[3], int &balance, int &) override
+    {
+        balance = 1 << 30;
+        return 1;
+    }
+    int UserCashCheck(const QByteArray &, const QByteArray &, int, int &balance, int &) override
+    {
+        balance = 1 << 30;
+        return 1;
+    }
+    void SMSConnect(int &h) override { h = 1; }
+    int SMSSend(int &, int, int, int, const QByteArray &, const QByteArray &, const QByteArray &, const QByteArray &,
+                const QByteArray[3], const QByteArray &, const QByteArray[3], const QByteArray &, const QByteArray &,
+                const QByteArray &, int &, int &) override
+    {
+        return 1;
+    }
+    void SMSClose(int &) override {}
+    void MMSConnect(int &h) override { h = 1; }
+    int MMSSend(const QString[12], int &) override { return 1; }
+    int MMSSendDongbo(int &, int, int, const QString[12], int &) override { return 1; }
+    void MMSClose(int &, int &) override {}
 };
 
 double Median(std::vector<double> v)
@@ -168,7 +208,42 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no batch prepared\n");
         }
     }
+    // The library roads' own work for 100,000 recipients with libraries that answer at once.
+    std::vector<double> kts, surems;
+    QStringList members;
+    for (int i = 0; i < 100000; ++i) {
+        members << QStringLiteral("고객%1   :010-%2-%3").arg(i).arg(1000 + i / 10000).arg(i % 10000, 4, 10, QLatin1Char('0'));
+    }
+    TSmsInfo libInfo = info;
+    libInfo.XID = libInfo.XID_SUREM = QStringLiteral("bench");
+    libInfo.XPWD = libInfo.XPWD_SUREM = QStringLiteral("pw");
+    for (int round = 0; round < 5; ++round) {
+        InstantKt kt;
+        TKtWindowSender ktSender(&kt, libInfo, nullptr, {ctx, {}});
+        TKtWindowSender::Input in;
+        in.entries = members;
+        in.text = text;
+        in.batchSize = 200;
+        QElapsedTimer t;
+        t.start();
+        const TWindowSendReport r = ktSender.Send(in);
+        kts.push_back(t.nsecsElapsed() / 1e6);
+        InstantSurem surem;
+        TSuremWindowSender suremSender(&surem, libInfo, nullptr, {ctx, {}});
+        TSuremWindowSender::Input sin;
+        sin.entries = members;
+        sin.text = text;
+        sin.callback = QStringLiteral("02-555-1234");
+        t.restart();
+        const TWindowSendReport sr = suremSender.SendSms(sin);
+        surems.push_back(t.nsecsElapsed() / 1e6);
+        if (r.sent != 100000 || sr.sent != 100000) {
+            std::fprintf(stderr, "library sends incomplete: %d %d\n", r.sent, sr.sent);
+        }
+    }
     std::printf("100,000 members (medians of 5)\n");
+    std::printf("  KT batches of 200 (instant library):  %9.1f ms\n", Median(kts));
+    std::printf("  SureM one by one (instant library):   %9.1f ms\n", Median(surems));
     std::printf("  added to the recipient list:          %9.1f ms\n", Median(adds));
     std::printf("  batches prepared for the web sender:  %9.1f ms\n", Median(prepares));
     std::printf("  peak resident memory:                 %9ld kB\n", PeakKb());

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -62,6 +63,18 @@ QLabel *Label(QWidget *parent, const char *name, const QString &text = {})
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     return l;
+}
+
+// A page that scrolls instead of making the whole window taller than a small screen.
+QWidget *Scrolled(QWidget *page)
+{
+    auto *area = new QScrollArea;
+    area->setObjectName(page->objectName());
+    page->setObjectName(page->objectName() + QStringLiteral("_content"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    return area;
 }
 
 QLineEdit *Edit(QWidget *parent, const char *name, int maxLength)
@@ -502,7 +515,7 @@ QWidget *TfrmSmsMain::buildSmsPage()
     connect(sbSeekcharge, &QPushButton::clicked, this, &TfrmSmsMain::sbGetJangumClick);
     connect(sbCharge, &QPushButton::clicked, this, &TfrmSmsMain::sbSmsChargeClick);
     connect(result, &QPushButton::clicked, this, &TfrmSmsMain::sbResultClick);
-    return page;
+    return Scrolled(page);
 }
 
 QWidget *TfrmSmsMain::buildVoicePage()
@@ -608,7 +621,7 @@ QWidget *TfrmSmsMain::buildVoicePage()
         m_player->setSource(QUrl::fromLocalFile(labWav->text()));
         m_player->play();
     });
-    return page;
+    return Scrolled(page);
 }
 
 void TfrmSmsMain::ShowPlaying(bool playing)
@@ -716,7 +729,7 @@ QWidget *TfrmSmsMain::buildFaxPage()
     layout->addLayout(compose, 3);
     connectList(kPageFax, add, del, clear, edTel2);
     connect(sbSendfax, &QPushButton::clicked, this, &TfrmSmsMain::sbSendClick);
-    return page;
+    return Scrolled(page);
 }
 
 QWidget *TfrmSmsMain::buildConfigPage()
@@ -862,7 +875,7 @@ QWidget *TfrmSmsMain::buildConfigPage()
         connect(rb, &QRadioButton::clicked, this, &TfrmSmsMain::chooseService);
     }
     connect(cbSmscorporation_fax, &QCheckBox::clicked, this, &TfrmSmsMain::chooseService);
-    return page;
+    return Scrolled(page);
 }
 
 QWidget *TfrmSmsMain::buildMemberPanel()

@@ -52,6 +52,8 @@ void measure(const BenchData &data, const QString &label)
         tx.execute(QStringLiteral("UPDATE ADDR SET NAMECODE = LPAD(NEXT VALUE FOR BENCH_NAMECODE, 10, '0')"));
         tx.execute(QStringLiteral("UPDATE ADDR SET EMAIL = 'c' || TRIM(NAMECODE) || '@example.com'"));
         tx.commit();
+        // One pass over the table clears the old row versions now, not in the first timed checks.
+        dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR"));
         for (const char *index : { "IDX_ADDR_EMAIL", "IDX_ADDR_NAMECODE" }) {
             dbh.execute(QStringLiteral("SET STATISTICS INDEX ") + QLatin1String(index));
         }

@@ -18,6 +18,17 @@ public:
     // the pad also offers his telephone numbers and the outgoing call is tied
     // to him; an empty key dials an unknown number.
     virtual void DialCustomer(const QString &number, const QString &customerOid) = 0;
+
+    // The model a CTI server reported (0 when none): without a device of its
+    // own a PC dials through the server's.
+    virtual int ServerModel() const { return 0; }
+    // The main window shows its record and stop buttons for this device.
+    virtual bool RecordButtonsShown() const { return false; }
+    // The link records calls itself now; the callers' record and stop
+    // buttons stay greyed otherwise.
+    virtual bool CanRecord() const { return false; }
+    virtual void StartRecording() {}
+    virtual void StopRecording() {}
 };
 
 IDialService *DialService();

@@ -169,6 +169,7 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
                     env.postal.host);
                 env.postal.serviceKey
                     = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_key"));
+                env.mapHost = ini.readString(QStringLiteral("MAP_INFO"), QStringLiteral("map_host"));
             }
             env.localDatabase = dm.DbPathInfo.clientserver_mode == 0;
             env.chooseDeleteScope = [&dm](QWidget *owner) {
@@ -196,6 +197,18 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
             };
             env.systemFolder = dm.context().programPath(QStringLiteral("System"));
             env.topShow = cti.top_show == 1;
+            env.ctiAutorun = cti.autorun;
+            env.deviceKind = cti.device_offset;
+            env.defaultCustomerFolder = layout.working_photo_path;
+            TPhotoPathInfo photoPaths;
+            LoadPhotoPathInfo(photoPaths, dm.context());
+            env.lastPhotoFolder = photoPaths.photo_path_man;
+            env.saveLastPhotoFolder = [&dm](const QString &folder) {
+                TPhotoPathInfo paths;
+                LoadPhotoPathInfo(paths, dm.context());
+                paths.photo_path_man = folder;
+                SavePhotoPathInfo(paths, dm.context());
+            };
             env.mainWindow = MainWindow();
             env.linkCalls = [&dm](const QString &oid, const QString &name, const QString &office,
                                   const QStringList &numbers, const QString &concern1, const QString &concern2) {

@@ -53,6 +53,10 @@ TEST(EditdataLook, CustomerAndCallsPages)
             env.ctx = TDbContext { scratch.db(), user, true };
             env.carry = &carry;
             env.mayChangeManager = true;
+            env.isAdmin = true;
+            env.ctiAutorun = 1; // a device that dials: the call panel shows
+            env.deviceKind = 1;
+            env.mapHost = QStringLiteral("maps.example.kr");
             return env;
         },
         [] { return nullptr; });

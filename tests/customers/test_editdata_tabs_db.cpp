@@ -2,6 +2,9 @@
 // a member added through the family tab's buttons, a pending row kept when
 // the tab is left, and the address search writing into the customer row.
 #include "customersupport.h"
+#include "unCustomerActions.h"
+#include "unCodepage.h"
+#include "unDataToExcel.h"
 #include "unEditdataOpen.h"
 #include "unGetzip.h"
 #include "unListmemo.h"
@@ -9,11 +12,15 @@
 #include "unMessageService.h"
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -43,7 +50,8 @@ protected:
             QStringLiteral("INSERT INTO PIC (OID, ADDROID, TITLE, PICNAME) VALUES ('p1', ?, '링크', 'https://x.kr')"),
             { kOid });
     }
-    void run(bool write, bool remove, const std::function<void(TfrmEditdata &)> &body)
+    void run(bool write, bool remove, const std::function<void(TfrmEditdata &)> &body,
+        const std::function<void(TEditdataEnv &)> &more = {})
     {
         TOwnerScope user;
         user.userId = QStringLiteral("kim");
@@ -55,6 +63,9 @@ protected:
                 TEditdataEnv env;
                 env.ctx = TDbContext { m_db->db(), user, true };
                 env.carry = &m_carry;
+                if (more) {
+                    more(env);
+                }
                 return env;
             },
             [] { return nullptr; });
@@ -104,6 +115,11 @@ TEST_P(EditdataTabsDb, TabCommandsFollowTheRights)
                 EXPECT_EQ(enabled(form, t.del), c.remove) << t.del;
             }
             form.showPage(TEditPage::Data);
+            // The customer page's pickers and photo buttons change the row: write right only.
+            for (const char *name : { "sbImg", "sbPicdel", "sbConcerns" }) {
+                EXPECT_EQ(enabled(form, name), c.write) << name;
+            }
+            EXPECT_TRUE(enabled(form, "sbPhotozoom"));
             // Without the write right the address search changes nothing.
             bool asked = false;
             form.lookup = [&](TZipChoice &choice) {
@@ -261,6 +277,146 @@ TEST_P(EditdataTabsDb, TheAsStaffButtonHandsTheCustomerTheCallAndTheStaffMobileO
     EXPECT_EQ(m.memo1.trimmed(), QStringLiteral("물샘"));
     EXPECT_EQ(m.staffName, QStringLiteral("이기사"));
     EXPECT_EQ(m.staffPhone, QStringLiteral("010-7777-8888"));
+}
+
+TEST_P(EditdataTabsDb, ANewPhotoReplacesTheOldOnlyWhenTheRowIsSaved)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("photo"));
+    QImage picture(300, 200, QImage::Format_RGB888);
+    picture.fill(Qt::blue);
+    const QString pick = dir.filePath(QStringLiteral("pick.jpg"));
+    ASSERT_TRUE(picture.save(pick, "JPEG"));
+    run(true, true, [&](TfrmEditdata &form) {
+        db::RowSet &rows = form.session().rows();
+        TCustomerPhoto photo(form.session().context(), folder);
+        form.sbImgClick(pick);
+        const QString first = rows.fieldText(QStringLiteral("PICTURE")).trimmed();
+        ASSERT_FALSE(photo.PhotoFile(first).isEmpty()) << m_messages.join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(form.SaveAll());
+        EXPECT_EQ(m_db->db()
+                      .selectValue(QStringLiteral("SELECT COUNT(*) FROM PIC WHERE ADDROID = ? AND TITLE = '사진'"),
+                          { kOid })
+                      .toInt(),
+            1);
+
+        // A second photo, then cancelled: the row keeps the first and its small copy.
+        form.sbImgClick(pick);
+        EXPECT_NE(rows.fieldText(QStringLiteral("PICTURE")).trimmed(), first);
+        form.CancelAll();
+        EXPECT_EQ(rows.fieldText(QStringLiteral("PICTURE")).trimmed(), first);
+        EXPECT_TRUE(QFile::exists(photo.SmallCopyFile(first)));
+
+        // Cleared and saved: only now the small copy goes; the photo file stays.
+        form.sbPicdelClick();
+        EXPECT_TRUE(QFile::exists(photo.SmallCopyFile(first)));
+        ASSERT_TRUE(form.SaveAll());
+        EXPECT_EQ(m_db->db().selectValue(QStringLiteral("SELECT PICTURE FROM ADDR WHERE OID = ?"), { kOid })
+                      .toString()
+                      .trimmed(),
+            QString());
+        EXPECT_FALSE(QFile::exists(photo.SmallCopyFile(first)));
+        EXPECT_FALSE(photo.PhotoFile(first).isEmpty());
+
+        // A file that is no picture: told, and the row is not touched.
+        m_messages.clear();
+        form.sbImgClick(dir.filePath(QStringLiteral("missing.jpg")));
+        EXPECT_FALSE(m_messages.isEmpty());
+        EXPECT_FALSE(rows.isEditing());
+    }, [&](TEditdataEnv &env) { env.photoFolder = folder; });
+}
+
+TEST_P(EditdataTabsDb, ARecordingIsSavedUnderAnotherNameOnlyFromTheRecordingFolder)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    QTemporaryDir dir;
+    const QString recordings = dir.filePath(QStringLiteral("rec"));
+    ASSERT_TRUE(QDir().mkpath(recordings));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(recordings + QStringLiteral("/call1.wav"), "RIFF-call1");
+    write(dir.filePath(QStringLiteral("secret.wav")), "outside");
+    m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, CSTIME, RECFILE) VALUES "
+                                      "('k1', ?, '2024-02-01 10:00:00', 'call1.wav')"),
+        { kOid });
+    m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, CSTIME, RECFILE) VALUES "
+                                      "('k2', ?, '2024-02-02 10:00:00', '../secret.wav')"),
+        { kOid });
+    const QString target = dir.filePath(QStringLiteral("copy.wav"));
+    run(true, true, [&](TfrmEditdata &form) {
+        form.showPage(TEditPage::Cti);
+        db::RowSet &calls = form.callTab().rows();
+        ASSERT_EQ(calls.rowCount(), 2);
+        for (int r = 0; r < calls.rowCount(); ++r) {
+            calls.setCurrentRow(r);
+            m_messages.clear();
+            const bool inside = calls.fieldText(QStringLiteral("OID")).trimmed() == QStringLiteral("k1");
+            SCOPED_TRACE(inside ? "inside" : "outside");
+            EXPECT_EQ(form.SaveRecordingAs(target), inside);
+            QFile copy(target);
+            if (inside) {
+                ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+                EXPECT_EQ(copy.readAll(), QByteArray("RIFF-call1"));
+                QFile::remove(target);
+            } else {
+                EXPECT_FALSE(copy.exists());
+                EXPECT_EQ(m_messages,
+                    QStringList { QStringLiteral("다른 이름으로 저장 할 파일이 없습니다. (녹취 파일을 찾을 수 없습니다.)") });
+            }
+        }
+    }, [&](TEditdataEnv &env) { env.recordingFolder = recordings; });
+}
+
+TEST_P(EditdataTabsDb, TheCashTabExportsTheRowsItShowsWithTheRight)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    m_db->db().execute(QStringLiteral("UPDATE CASH SET INOUT = '수입', INMONEY = 30000, DOC = '<선금> & 잔금', "
+                                      "USERID = 'hidden-user' WHERE OID = 'c1'"));
+    QTemporaryDir dir;
+    auto exportEnv = [&](bool right) {
+        TDataToExcelEnv e;
+        e.exportEnv.user.share = QString(25, QLatin1Char('0'));
+        e.exportEnv.user.share[spExcelDownload] = right ? QLatin1Char('1') : QLatin1Char('0');
+        e.exportEnv.folderSetting = dir.path();
+        e.exportEnv.openWithDesktop = [](const QString &) { return true; };
+        e.inform = [](QWidget *, const QString &) {};
+        return e;
+    };
+    for (const bool right : { false, true }) {
+        SCOPED_TRACE(right ? "with the right" : "without");
+        SetDataToExcelEnvProvider([&] { return exportEnv(right); });
+        run(true, true, [&](TfrmEditdata &form) {
+            form.showPage(TEditPage::Cash);
+            auto *excel = form.findChild<QPushButton *>(QStringLiteral("bcmdExcelcash"));
+            ASSERT_NE(excel, nullptr);
+            EXPECT_EQ(excel->isVisibleTo(&form), right);
+            if (!right) {
+                return;
+            }
+            // What the button hands the export: the grid's shown columns under their titles.
+            QTableView *grid = form.pageGrid(TEditPage::Cash);
+            const QList<TExportField> shown = ShownGridFields(grid);
+            ASSERT_EQ(shown.size(), 8);
+            EXPECT_EQ(shown.first().field.toUpper(), QStringLiteral("INOUTDAY"));
+            EXPECT_EQ(shown.first().caption, QStringLiteral("일자"));
+            TfrmDataToExcel dialog(exportEnv(true), &form);
+            dialog.setSourceGrid(grid, shown);
+            dialog.setTitle(QStringLiteral("입출금 원장 리스트"));
+            ASSERT_TRUE(dialog.start());
+            QFile f(dialog.lastResult().file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString html = cp949::decode(f.readAll());
+            EXPECT_TRUE(html.contains(QStringLiteral("&lt;선금&gt; &amp; 잔금")));
+            EXPECT_TRUE(html.contains(QStringLiteral("30000")));
+            EXPECT_TRUE(html.contains(QStringLiteral("수입")));
+            EXPECT_FALSE(html.contains(QStringLiteral("hidden-user"))); // a column the grid does not show
+        });
+    }
+    SetDataToExcelEnvProvider({});
 }
 
 TEST(GetZip, PagingFollowsTheReplysPages)

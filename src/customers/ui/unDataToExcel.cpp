@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,43 @@ QList<TExportField> gridFields(QTableView *grid)
     return fields;
 }
 
+// The database listing behind a grid: its own model, or the source of the
+// view model over it (the tabs' grids show their row sets through one).
+db::CursorTableModel *listingOf(QAbstractItemModel *model)
+{
+    if (auto *cursor = qobject_cast<db::CursorTableModel *>(model)) {
+        return cursor;
+    }
+    auto *proxy = qobject_cast<QAbstractProxyModel *>(model);
+    return proxy ? qobject_cast<db::CursorTableModel *>(proxy->sourceModel()) : nullptr;
+}
+
 } // namespace
+
+QList<TExportField> ShownGridFields(QTableView *grid)
+{
+    QList<TExportField> fields;
+    QAbstractItemModel *model = grid->model();
+    db::CursorTableModel *listing = listingOf(model);
+    auto *proxy = qobject_cast<QAbstractProxyModel *>(model);
+    QHeaderView *header = grid->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (grid->isColumnHidden(c)) {
+            continue;
+        }
+        QString field = model->headerData(c, Qt::Horizontal, kFieldNameRole).toString();
+        if (field.isEmpty() && listing) {
+            const int source = proxy ? proxy->mapToSource(model->index(0, c)).column() : c;
+            field = listing->columnName(source >= 0 ? source : c);
+        }
+        if (!field.isEmpty()) {
+            fields << TExportField { field,
+                StripSortMark(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) };
+        }
+    }
+    return fields;
+}
 
 TDataToExcelEnv DataToExcelEnvFromDm()
 {
@@ -99,6 +136,11 @@ TDataToExcelEnv DataToExcelEnvFromDm()
 void SetDataToExcelEnvProvider(std::function<TDataToExcelEnv()> provider)
 {
     envProvider() = std::move(provider);
+}
+
+bool ExcelExportAllowed()
+{
+    return CanDownloadExcel(currentEnv().exportEnv.user);
 }
 
 TfrmDataToExcel::TfrmDataToExcel(TDataToExcelEnv env, QWidget *parent)
@@ -233,7 +275,7 @@ void TfrmDataToExcel::showProgress(qint64 done, qint64 total)
 
 TExcelExportResult TfrmDataToExcel::runGrid(TExcelExport &engine, const TGridHtmlOptions &options)
 {
-    auto *cursorModel = qobject_cast<db::CursorTableModel *>(m_grid->model());
+    db::CursorTableModel *cursorModel = listingOf(m_grid->model());
     if (!cursorModel || !cursorModel->isOpen() || !cursorModel->database().isAttached()) {
         // A grid held in memory: read on this thread.
         TModelRows rows(*m_grid->model(), m_fields);

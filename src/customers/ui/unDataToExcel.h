@@ -39,6 +39,12 @@ struct TDataToExcelEnv {
 TDataToExcelEnv DataToExcelEnvFromDm();
 // Tests and the demo hand their own environment to the entry functions.
 void SetDataToExcelEnvProvider(std::function<TDataToExcelEnv()> provider);
+// Whether the logged-in user may export (the entry functions test it again):
+// forms show their export buttons by it.
+bool ExcelExportAllowed();
+// The columns a grid shows, in the order the user sees them, under their
+// titles: what the tabs' grids export of the many columns their rows carry.
+QList<TExportField> ShownGridFields(QTableView *grid);
 
 class TfrmDataToExcel : public QDialog
 {

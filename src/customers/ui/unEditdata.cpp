@@ -1,5 +1,6 @@
 #include "unEditdata.h"
 
+#include "unCustomerActions.h"
 #include "unDuplicateCheck.h"
 
 #include "dbRowSetBinder.h"
@@ -73,9 +74,11 @@ TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidge
     m_cash = std::make_unique<TCashTab>(m_env.ctx);
     m_calls = std::make_unique<TCallTab>(m_env.ctx, telAutoform, m_env.recordingFolder, m_env.recordingPath);
     m_pics = std::make_unique<TPicTab>(m_env.ctx, m_env.photoFolder, m_env.docFolder);
+    m_photo = std::make_unique<TCustomerPhoto>(m_env.ctx, m_env.photoFolder);
 
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
+    header->setObjectName(QStringLiteral("pnHeader"));
     labConcerns = new QLabel;
     labConcerns->setObjectName(QStringLiteral("labConcerns"));
     labPhoto = new QLabel;
@@ -84,6 +87,7 @@ TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidge
     labPhoto->setFrameShape(QFrame::Box);
     labPhoto->setAlignment(Qt::AlignCenter);
     header->addWidget(labPhoto);
+    header->addWidget(buildPhotoButtons());
     header->addWidget(labConcerns, 1);
     layout->addLayout(header);
 
@@ -113,12 +117,16 @@ TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidge
 
     applyFieldTitles();
     fillLists();
+    buildCustomerActions();
     connect(pcEdit, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_switching) {
             onPageChanging(index);
         }
     });
-    connect(&m_session->rows(), &db::RowSet::stateChanged, this, [this] { updateButtons(); });
+    connect(&m_session->rows(), &db::RowSet::stateChanged, this, [this] {
+        updateButtons();
+        photoRowSettled();
+    });
     connect(&m_session->rows(), &db::RowSet::currentRowChanged, this, [this] {
         dbtJuminmask->setText(
             m_session->rules().JuminMask(m_session->rows().fieldText(QStringLiteral("JUMINNO"))));
@@ -134,6 +142,7 @@ TfrmEditdata::TfrmEditdata(const TEditdataEnv &env, db::RowSet *listRows, QWidge
     applyRights();
     installDuplicateChecks();
     updateButtons();
+    ShowCallButtons();
     placeForm();
     if (m_env.topShow) {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -202,6 +211,7 @@ void TfrmEditdata::buildCommands()
     h->addWidget(new QLabel(QStringLiteral("수정일")));
     h->addWidget(dbtEdate);
     h->addStretch(1);
+    h->addWidget(buildCallPanel());
     add("bcmdAppend", QStringLiteral("추가(&N)"));
     add("bcmdCopy", QStringLiteral("복사(&C)"));
     add("bcmdDelete", QStringLiteral("삭제(&D)"));
@@ -374,10 +384,8 @@ void TfrmEditdata::ShowCustomerHeader()
         rows.fieldText(QStringLiteral("CONCERNS")).replace(QStringLiteral("\r\n"), QStringLiteral(". ")));
     // A picture name from the database never leads out of the photo folder.
     const QString pictureName = rows.fieldText(QStringLiteral("PICTURE")).trimmed();
-    QString file = pictureName.isEmpty()
-        ? QString()
-        : PathInsideFolder(m_env.photoFolder, pictureName + QStringLiteral(".JPG"));
-    if (file.isEmpty() || !QFile::exists(file)) {
+    QString file = m_photo->PhotoFile(pictureName);
+    if (file.isEmpty()) {
         file = m_env.systemFolder + QStringLiteral("/NoPicture.JPG");
     }
     const QPixmap picture(file);
@@ -478,6 +486,7 @@ void TfrmEditdata::showEvent(QShowEvent *event)
     dbtJuminmask->setText(
         m_session->rules().JuminMask(m_session->rows().fieldText(QStringLiteral("JUMINNO"))));
     ShowCustomerHeader();
+    ShowCallButtons();
     if (currentPage() == TEditPage::Data) {
         m_fields[QStringLiteral("NAME")]->setFocus();
     }

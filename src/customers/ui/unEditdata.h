@@ -30,6 +30,7 @@ class QTableView;
 class QWidget;
 class TfrmViewManinfo;
 class TDuplicateCheck;
+class TCustomerPhoto;
 
 namespace db
 {
@@ -67,6 +68,20 @@ struct TEditdataEnv {
     // "찾아 가기" of the duplicate warning: the open list lists the matches.
     std::function<void(const SqlCondition &condition)> showInList;
     QPointer<QWidget> mainWindow;
+    // The telephone device: autorun and device_offset of cti.ini.
+    int ctiAutorun = 0;
+    int deviceKind = 0;
+    // The home-page browser (quick-launch slot 2), the mail browser and the web-mail page.
+    QString homePageBrowser;
+    QString mailBrowser;
+    QString emailUrl;
+    // working_photo_path: the customer folder when the row names none.
+    QString defaultCustomerFolder;
+    // The folders last used for pictures (photo_path_man), stored at once.
+    QString lastPhotoFolder;
+    std::function<void(const QString &folder)> saveLastPhotoFolder;
+    // Host of the map page; empty: no map search.
+    QString mapHost;
 };
 
 class TfrmEditdata : public QDialog
@@ -114,6 +129,27 @@ public:
     // chosen code and address go into the row. `lookup` replaces the dialog in tests.
     void LookupAddress(bool office, const QString &word);
     std::function<bool(TZipChoice &)> lookup;
+    // The customer page's small commands (unEditdataActions.cpp).
+    void ShowCallButtons();
+    void sbHangupClick();
+    void sbRecordClick();
+    void sbStopClick();
+    void sbSmsClick();
+    void sbFaxClick();
+    void sbEmailClick();
+    void sbHomepageClick();
+    void sbMapClick();
+    void sbConcernsClick();
+    void openCustomerTool(int tool);
+    // The customer photo: from a file (`file` empty: a file dialog asks),
+    // cleared, viewed; the customer folder opened.
+    void sbImgClick(const QString &file = {});
+    void sbPicdelClick();
+    void sbPhotozoomClick();
+    void sbPhoto_pathClick();
+    // The current call's recording copied to `target` (empty: a save dialog
+    // asks, starting at "record.wav").
+    bool SaveRecordingAs(const QString &target);
 
     // Seen by tests and the screenshot tool.
     QPushButton *button(const QString &name) const;
@@ -143,6 +179,10 @@ private:
     QWidget *buildDataPage();
     QWidget *buildGridPage(TEditPage page);
     void buildCommands();
+    QWidget *buildCallPanel();
+    QWidget *buildPhotoButtons();
+    void buildCustomerActions();
+    void photoRowSettled();
     void connectRecordCommands();
     void installDuplicateChecks();
     void updatePrintCommands(bool browsing);
@@ -206,6 +246,10 @@ private:
     std::map<QString, QPushButton *> m_buttons;
     QLabel *labConcerns = nullptr;
     QLabel *labPhoto = nullptr;
+    QWidget *pnCti = nullptr;
+    // The photo stem whose small copy goes once the row no longer names it.
+    QString m_replacedPhoto;
+    std::unique_ptr<TCustomerPhoto> m_photo;
     QLabel *labJuminno = nullptr;
     QLabel *dbtJuminmask = nullptr;
     QLabel *dbtEdate = nullptr;

@@ -28,6 +28,9 @@ TEditdataEnv EditdataEnvFrom(const TDbContext &ctx, const TUserInfo &info, const
     env.mayChangeManager = CanChangeManager(user);
     env.isAdmin = user.isAdmin;
     env.memoPadRight = user.shareIsOne(spMemoList);
+    env.homePageBrowser = info.tb_link[1].trimmed();
+    env.mailBrowser = info.VersionInfo.www_browse;
+    env.emailUrl = info.email_url;
     const TFieldTitles titles = info.FieldTitles;
     env.fieldTitle = [titles](const QString &field) { return FieldTitle(titles, field); };
     env.showInList = [](const SqlCondition &condition) {

@@ -141,6 +141,14 @@ QWidget *TfrmEditdata::buildDataPage()
         });
         return box;
     };
+    // A field in a row of its own, so buttons can sit beside it.
+    auto inRow = [](QWidget *w) {
+        auto *box = new QWidget;
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w, 1);
+        return box;
+    };
     group(QStringLiteral("개인정보"));
     put(S("NAMECODE"), addEdit(S("NAMECODE"), 10), 0);
     put(S("IPIN"), addEdit(S("IPIN"), 20), 1);
@@ -194,7 +202,7 @@ QWidget *TfrmEditdata::buildDataPage()
     put(S("CONCERN1"), addCombo(S("CONCERN1")), 0);
     put(S("CONCERN2"), addCombo(S("CONCERN2")), 1);
     ++row;
-    put(S("HPHONE"), addEdit(S("HPHONE"), 14), 0);
+    put(S("HPHONE"), inRow(addEdit(S("HPHONE"), 14)), 0);
     put(S("TEL1"), addEdit(S("TEL1"), 14), 1);
     ++row;
     put(S("ZIP1"), addEdit(S("ZIP1"), 7), 0);
@@ -204,8 +212,8 @@ QWidget *TfrmEditdata::buildDataPage()
     ++row;
     put(S("ADD12"), addEdit(S("ADD12"), 60), 0, 3);
     ++row;
-    put(S("EMAIL"), addEdit(S("EMAIL"), 40), 0);
-    put(S("HPAGE"), addEdit(S("HPAGE"), 60), 1);
+    put(S("EMAIL"), inRow(addEdit(S("EMAIL"), 40)), 0);
+    put(S("HPAGE"), inRow(addEdit(S("HPAGE"), 60)), 1);
 
     group(QStringLiteral("직장정보"));
     put(S("OFFICE"), addEdit(S("OFFICE"), 40), 0);
@@ -218,7 +226,7 @@ QWidget *TfrmEditdata::buildDataPage()
     put(S("TEL301"), addEdit(S("TEL301"), 4), 1);
     ++row;
     put(S("TEL3"), addEdit(S("TEL3"), 14), 0);
-    put(S("FAX2"), addEdit(S("FAX2"), 14), 1);
+    put(S("FAX2"), inRow(addEdit(S("FAX2"), 14)), 1);
     ++row;
     put(S("ZIP2"), addEdit(S("ZIP2"), 7), 0);
     {

@@ -6,6 +6,8 @@
 #include "unMessageService.h"
 #include "unEditdataDialogs.h"
 
+#include "unCustomerActions.h"
+#include "unDataToExcel.h"
 #include "unDialService.h"
 #include "unFormHelpers.h"
 #include "unGetgubun.h"
@@ -13,6 +15,7 @@
 #include "unItems.h"
 #include "unPrintService.h"
 #include "unSubfunction.h"
+#include "unListSettings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -700,6 +703,8 @@ QWidget *TfrmEditdata::buildCashPage()
     auto *searchButtons = new QVBoxLayout;
     QPushButton *seek = Button(searchButtons, "bcmdSeekcash", QStringLiteral("검색"));
     QPushButton *print = Button(searchButtons, "bcmdPrintcash", QStringLiteral("프린트"));
+    QPushButton *excel = Button(searchButtons, "bcmdExcelcash", QStringLiteral("자료변환"));
+    excel->setVisible(ExcelExportAllowed());
     search->addLayout(searchButtons, 0, 8, 2, 1);
     v->addLayout(search);
     QTableView *grid = addTabGrid(TEditPage::Cash, rows,
@@ -749,10 +754,16 @@ QWidget *TfrmEditdata::buildCashPage()
             say(m_cash->lastError());
         }
     });
-    connect(print, &QPushButton::clicked, this, [this] {
+    connect(print, &QPushButton::clicked, this, [this, start, end] {
         if (IPrintService *service = PrintService(); service && service->Offers(IPrintService::Report::Cash)) {
-            qCInfo(lcEditdataTabs) << "cash report asked";
+            m_cash->rows().fetchAll();
+            const TCashReportInfo info { start->date(), end->date(), tabControl<QLabel>(S("labInsum"))->text(),
+                tabControl<QLabel>(S("labOutsum"))->text(), tabControl<QLabel>(S("labBalance"))->text() };
+            service->PrintCash(this, m_cash->rows(), info);
         }
+    });
+    connect(excel, &QPushButton::clicked, this, [this, grid] {
+        ShowExcelExport(grid, QStringLiteral("입출금 원장 리스트"), false, true, ShownGridFields(grid));
     });
     m_tabStates[TEditPage::Cash] = [this, income, expense, change, remove, print] {
         const bool write = m_session->mayWrite();
@@ -1068,14 +1079,46 @@ QWidget *TfrmEditdata::buildCallPage()
             service->DialCustomer(QString(), c.oid);
         }
     });
-    connect(play, &QPushButton::clicked, this, [this] {
+    auto playRecording = [this] {
         const QString file = m_calls->RecordingFileOfRow();
         if (file.isEmpty()) {
             say(QStringLiteral("녹취 파일을 찾을 수 없습니다."));
         } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
             say(QStringLiteral("연결된 프로그램이 없습니다."));
         }
+    };
+    connect(play, &QPushButton::clicked, this, playRecording);
+    // The grid's pop-up menu.
+    auto *menu = new QMenu(grid);
+    menu->setObjectName(S("pmMenu"));
+    QAction *menuPlay = menu->addAction(QStringLiteral("녹취 자료 듣기"), this, playRecording);
+    QAction *menuSaveAs = menu->addAction(QStringLiteral("녹취 파일 다른이름으로 저장"), this, [this] {
+        SaveRecordingAs(QString());
     });
+    QAction *menuDial = menu->addAction(QStringLiteral("전화걸기"), dial, &QPushButton::click);
+    QAction *menuSms = menu->addAction(QStringLiteral("휴대폰 문자 발송"), this, [this] {
+        db::RowSet &r = m_calls->rows();
+        if (IMessageService *messages = MessageService(); messages && !r.isEmpty() && r.currentRow() >= 0) {
+            messages->MessageTo(this, r.fieldText(S("NAME")).trimmed(), r.fieldText(S("TELNO")).trimmed(), false);
+        }
+    });
+    menu->addSeparator();
+    QAction *menuDelete = menu->addAction(QStringLiteral("삭제"), this, &TfrmEditdata::deleteCalls);
+    QAction *menuPrint = menu->addAction(QStringLiteral("인쇄"), this, &TfrmEditdata::bcmdPrintClick);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+        [this, grid, menu, menuPlay, menuSaveAs, menuDial, menuSms, menuDelete, menuPrint](const QPoint &at) {
+            db::RowSet &r = m_calls->rows();
+            const bool row = !r.isEmpty() && r.currentRow() >= 0;
+            IDialService *service = DialService();
+            menuPlay->setEnabled(row);
+            menuSaveAs->setEnabled(row);
+            menuDial->setEnabled(service && service->CanDial());
+            menuSms->setEnabled(row && MessageService() != nullptr);
+            menuDelete->setEnabled(row && m_session->mayDelete() && !r.isEditing());
+            menuPrint->setEnabled(PrintOffered(IPrintService::Report::CustomerDetail));
+            menu->popup(grid->viewport()->mapToGlobal(at));
+        });
     m_tabStates[TEditPage::Cti] = [this, append, save, remove, dial, play, planned, visited] {
         db::RowSet &r = m_calls->rows();
         const bool editing = r.isEditing();
@@ -1113,6 +1156,29 @@ void TfrmEditdata::loadCalls()
     if (!m_calls->rows().isEmpty() && m_calls->rows().currentRow() >= 0) {
         m_grids[TEditPage::Cti]->selectRow(m_calls->rows().currentRow());
     }
+}
+
+bool TfrmEditdata::SaveRecordingAs(const QString &target)
+{
+    const QString file = m_calls->RecordingFileOfRow();
+    if (file.isEmpty()) {
+        say(QStringLiteral("다른 이름으로 저장 할 파일이 없습니다. (녹취 파일을 찾을 수 없습니다.)"));
+        return false;
+    }
+    QString chosen = target;
+    if (chosen.isEmpty()) {
+        chosen = QFileDialog::getSaveFileName(this, QStringLiteral("다른 이름으로 저장"),
+            QDir(DefaultPickFolder()).filePath(S("record.wav")), QStringLiteral("Wave (*.wav);;모든 파일 (*)"));
+        if (chosen.isEmpty()) {
+            return false;
+        }
+    }
+    QString error;
+    if (!CopyRecordingTo(file, chosen, &error)) {
+        say(error);
+        return false;
+    }
+    return true;
 }
 
 void TfrmEditdata::deleteCalls()

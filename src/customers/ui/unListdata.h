@@ -37,6 +37,10 @@ namespace db
 class CursorTableModel;
 }
 
+// A web page in `browser` (a quick-launch program) with the address as its
+// only argument; without one, or when it does not start, in the desktop's browser.
+void OpenWebPage(const QString &browser, const QString &address);
+
 // What the list needs from the program: the connection and the user, the
 // settings records and the neighbours it hands over to.
 struct TListFormEnv {

@@ -133,10 +133,13 @@ void TfrmListdata::OpenHomePage()
     if (address.isEmpty()) {
         return;
     }
-    // The browser of the second quick-launch slot, with the page as its only
-    // argument; without one the desktop's browser.
-    const QString browser = m_env.userInfo.tb_link[1].trimmed();
-    if (browser.isEmpty() || RunProgram(browser, { address }) == 0) {
+    // The browser of the second quick-launch slot.
+    OpenWebPage(m_env.userInfo.tb_link[1], address);
+}
+
+void OpenWebPage(const QString &browser, const QString &address)
+{
+    if (browser.trimmed().isEmpty() || RunProgram(browser.trimmed(), { address }) == 0) {
         QDesktopServices::openUrl(QUrl(address));
     }
 }

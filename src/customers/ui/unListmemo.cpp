@@ -1,6 +1,7 @@
 #include "unListmemo.h"
 
 #include "dbRowSetBinder.h"
+#include "unDataToExcel.h"
 #include "unEditdataDialogs.h"
 #include "unGetOfficename.h"
 #include "unGetdate.h"
@@ -158,6 +159,7 @@ TfrmListmemo::TfrmListmemo(TListmemoEnv env, QWidget *parent)
     QPushButton *seek = Button(sorts, "bcmdSeek", QStringLiteral("검색"));
     QPushButton *clear = Button(sorts, "bcmdClear", QStringLiteral("검색 초기화"));
     QPushButton *print = Button(sorts, "bcmdPrint", QStringLiteral("프린트"));
+    QPushButton *excel = Button(sorts, "bcmdExcel", QStringLiteral("자료저장"));
     v->addLayout(search);
     v->addLayout(sorts);
 
@@ -362,6 +364,9 @@ TfrmListmemo::TfrmListmemo(TListmemoEnv env, QWidget *parent)
     });
     IPrintService *service = PrintService();
     print->setEnabled(service && service->Offers(IPrintService::Report::MemoList));
+    excel->setVisible(ExcelExportAllowed());
+    connect(excel, &QPushButton::clicked, this,
+        [this] { ShowExcelExport(rdgMemo, QStringLiteral("메모 리스트"), false, false, ShownGridFields(rdgMemo)); });
     m_binder->setReadOnly(!m_env.ctx.user.writeOk);
     sbDelete->setVisible(m_env.ctx.user.deleteOk);
     ResetSearch();

@@ -335,7 +335,12 @@ void TTelephonyLink::DeviceLost()
     });
 }
 
-void TTelephonyLink::ShowPhonePanelByDevice()
+bool TTelephonyLink::RecordButtonsShown() const
+{
+    return PhonePanelShape(panelSettings()).sbRecord;
+}
+
+TPanelSettings TTelephonyLink::panelSettings() const
 {
     TPanelSettings s;
     s.kind = m_ctx.cti.device_offset;
@@ -344,7 +349,12 @@ void TTelephonyLink::ShowPhonePanelByDevice()
     s.cti_info_position = m_ctx.cti.cti_info_position;
     s.cti_phone_view = m_ctx.cti.cti_phone_view;
     s.serverModel = m_state.ServerModel;
-    const TPhonePanelShape shape = PhonePanelShape(s);
+    return s;
+}
+
+void TTelephonyLink::ShowPhonePanelByDevice()
+{
+    const TPhonePanelShape shape = PhonePanelShape(panelSettings());
     if (m_phonePanel) {
         m_phonePanel->applyShape(shape);
     }

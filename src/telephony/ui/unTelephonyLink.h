@@ -73,6 +73,8 @@ public:
     // ---- dialling -----------------------------------------------------------------
     bool CanDial() const override;
     void DialCustomer(const QString &number, const QString &customerOid) override;
+    int ServerModel() const override { return m_state.ServerModel; }
+    bool RecordButtonsShown() const override;
     // The dial pad with these numbers (the `selected` one chosen), shown modally.
     void ShowDialPad(const QStringList &numbers, int selected, const std::optional<TDialCustomer> &customer,
         const QString &name = {}, const QString &office = {});
@@ -138,6 +140,7 @@ private:
     bool IsRecordingRunning() const override { return false; }
     void StartStopRecordingTimer() override {}
 
+    TPanelSettings panelSettings() const;
     void ConnectSerialDevice();
     void DeviceLost();
     void connectAdapter(int kind);

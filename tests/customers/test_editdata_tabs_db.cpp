@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include <QLineEdit>
@@ -417,6 +419,38 @@ TEST_P(EditdataTabsDb, TheCashTabExportsTheRowsItShowsWithTheRight)
         });
     }
     SetDataToExcelEnvProvider({});
+}
+
+TEST_P(EditdataTabsDb, CategoryCaptionsOpenTheirEditorsForAdministratorsOnly)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    QStringList opened;
+    SetCustomerTool(TCustomerTool::Relations, [&](QWidget *) {
+        opened << QStringLiteral("relations");
+        return true;
+    });
+    SetCustomerTool(TCustomerTool::Honorifics, [&](QWidget *) {
+        opened << QStringLiteral("honorifics");
+        return true;
+    });
+    for (const bool admin : { false, true }) {
+        opened.clear();
+        run(true, true, [&](TfrmEditdata &form) {
+            for (const char *caption : { "labconcern1", "labconcern2", "labjonching" }) {
+                auto *label = form.findChild<QLabel *>(QLatin1String(caption));
+                ASSERT_NE(label, nullptr) << caption;
+                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(label, &release);
+            }
+        }, [&](TEditdataEnv &env) { env.isAdmin = admin; });
+        const QStringList wanted = admin
+            ? QStringList { QStringLiteral("relations"), QStringLiteral("relations"), QStringLiteral("honorifics") }
+            : QStringList();
+        EXPECT_EQ(opened, wanted);
+    }
+    SetCustomerTool(TCustomerTool::Relations, {});
+    SetCustomerTool(TCustomerTool::Honorifics, {});
 }
 
 TEST(GetZip, PagingFollowsTheReplysPages)

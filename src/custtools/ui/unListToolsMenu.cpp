@@ -3,6 +3,7 @@
 #include "unAddrmain.h"
 #include "unConcern.h"
 #include "unConvitemsForm.h"
+#include "unCustomerActions.h"
 #include "unDm.h"
 #include "unFieldTitle.h"
 #include "unIniFile.h"
@@ -20,6 +21,28 @@ TGridLook GridLookOf(TDm &dm)
     return ReadGridLook(TIniFile(UserInfoIniPath(dm.context())));
 }
 
+TConcernEnv ConcernEnvOf(TDm &dm)
+{
+    TConcernEnv env;
+    env.ctx = dm.dbContext();
+    env.look = GridLookOf(dm);
+    env.fieldTitle = [titles = dm.UserInfo.FieldTitles](const QString &field) { return FieldTitle(titles, field); };
+    return env;
+}
+
+TJonchingEnv JonchingEnvOf(TDm &dm)
+{
+    TJonchingEnv env;
+    env.ctx = dm.dbContext();
+    env.look = GridLookOf(dm);
+    env.defaultTitle = dm.UserInfo.prn_jonching_default;
+    env.saveDefault = [&dm](const QString &title) {
+        dm.UserInfo.prn_jonching_default = title;
+        SaveUserInfo(dm.UserInfo, dm.SessionUser, dm.context());
+    };
+    return env;
+}
+
 } // namespace
 
 void RegisterListToolForms(TDm &dm)
@@ -34,6 +57,15 @@ void RegisterListToolForms(TDm &dm)
         };
         return env;
     });
+    // The record form's "관계[▼]" and "존칭[▼]" captions open the same editors.
+    SetCustomerTool(TCustomerTool::Relations, [&dm](QWidget *owner) {
+        ShowConcernEditor(owner, ConcernEnvOf(dm));
+        return true;
+    });
+    SetCustomerTool(TCustomerTool::Honorifics, [&dm](QWidget *owner) {
+        ShowJonchingEditor(owner, JonchingEnvOf(dm));
+        return true;
+    });
 }
 
 void AttachListToolCommands(TDm &dm, TfrmAddrmain &window)
@@ -45,24 +77,6 @@ void AttachListToolCommands(TDm &dm, TfrmAddrmain &window)
         env.list = qobject_cast<TfrmListdata *>(w->dispatcher().FindFormByClass(QStringLiteral("TfrmListdata")));
         ShowConvitems(w, env);
     });
-    window.SetCommand(QStringLiteral("nnConcern"), [&dm, w = &window] {
-        TConcernEnv env;
-        env.ctx = dm.dbContext();
-        env.look = GridLookOf(dm);
-        env.fieldTitle = [titles = dm.UserInfo.FieldTitles](const QString &field) {
-            return FieldTitle(titles, field);
-        };
-        ShowConcernEditor(w, env);
-    });
-    window.SetCommand(QStringLiteral("nnJonching"), [&dm, w = &window] {
-        TJonchingEnv env;
-        env.ctx = dm.dbContext();
-        env.look = GridLookOf(dm);
-        env.defaultTitle = dm.UserInfo.prn_jonching_default;
-        env.saveDefault = [&dm](const QString &title) {
-            dm.UserInfo.prn_jonching_default = title;
-            SaveUserInfo(dm.UserInfo, dm.SessionUser, dm.context());
-        };
-        ShowJonchingEditor(w, env);
-    });
+    window.SetCommand(QStringLiteral("nnConcern"), [&dm, w = &window] { ShowConcernEditor(w, ConcernEnvOf(dm)); });
+    window.SetCommand(QStringLiteral("nnJonching"), [&dm, w = &window] { ShowJonchingEditor(w, JonchingEnvOf(dm)); });
 }

@@ -1047,7 +1047,7 @@ QWidget *TfrmEditdata::buildCallPage()
         }
     });
     connect(remove, &QPushButton::clicked, this, &TfrmEditdata::deleteCalls);
-    connect(asSms, &QPushButton::clicked, this, [this, asStaff] {
+    connect(asSms, &QPushButton::clicked, this, [this] {
         IMessageService *messages = MessageService();
         if (!messages) {
             return;
@@ -1068,7 +1068,7 @@ QWidget *TfrmEditdata::buildCallPage()
         m.tel3 = f(c, "TEL3");
         m.asDoc = hasCall ? f(call, "DOC") : QString();
         m.memo1 = hasCall ? call.fieldText(S("MEMO1")) : QString();
-        m.staffName = asStaff->currentText().trimmed();
+        m.staffName = hasCall ? f(call, "ASDDNAME") : QString();
         m.staffPhone = m.staffName.isEmpty() ? QString() : UserPhoneByName(m_env.ctx.db, m.staffName);
         messages->MessageToAsStaff(this, m);
     });

@@ -263,8 +263,13 @@ bool TInstallJournal::Install(const QString &unpackFolder, const QStringList &en
             }
         }
         const QString target = PathInsideFolder(installFolder, entry);
-        if (target.isEmpty() || QFileInfo(target).isDir()) {
+        if (target.isEmpty()) {
             m_message = Message(u"설치 폴더 밖으로 나가는 경로라 설치하지 않습니다: %1", entry);
+            RollBack();
+            return false;
+        }
+        if (QFileInfo(target).isDir()) {
+            m_message = Message(u"같은 이름의 폴더가 있어 파일을 설치할 수 없습니다: %1", target);
             RollBack();
             return false;
         }

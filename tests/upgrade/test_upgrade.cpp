@@ -145,6 +145,19 @@ TEST(Upgrade, ARefusedUpdateLeavesTheInstallationAsItWas)
              u.writeArchive(GoodEntries("#!/bin/sh\necho half > \"$1/half-done\"\nexit 1\n"));
          },
          u"종료 코드 1"},
+        {"a file that cannot be placed: the ones placed before it go back",
+         [](UpdateCase &u) {
+             u.prepareGood();
+             QDir().mkpath(u.installFolder() + "/system/Sqls/new.sql");
+         },
+         u"설치할 수 없습니다"},
+        {"an installed folder that links out of the installation",
+         [](UpdateCase &u) {
+             u.prepareGood();
+             QDir().mkpath(u.dir().filePath("elsewhere"));
+             QFile::link(u.dir().filePath("elsewhere"), u.installFolder() + "/system/Sqls");
+         },
+         u"설치 폴더 밖으로"},
         {"a damaged list", [](UpdateCase &u) { u.writeList("Ver:07.09_2010/01/01:0\n"); },
          u"upgrade.inf)이 올바르지 않습니다"},
         {"no list on the server", [](UpdateCase &) {}, u"업그래이드 할 내용이 없습니다.", TUpgradeEnd::NothingToDo},
@@ -170,6 +183,7 @@ TEST(Upgrade, ARefusedUpdateLeavesTheInstallationAsItWas)
         after.erase(QStringLiteral("half-done"));
         EXPECT_EQ(after, before);
         EXPECT_FALSE(QFileInfo::exists(QDir(u.dir().path()).filePath("escaped.txt")));
+        EXPECT_FALSE(QFileInfo::exists(u.dir().filePath("elsewhere/new.sql")));
         EXPECT_FALSE(QFileInfo::exists("/tmp/vudovor-abs-entry.txt"));
     }
 

@@ -86,6 +86,9 @@ TUpgradeOutcome TUpgradeEngine::Attempt()
 {
     const TUpgradeConfig &c = m_config;
     if (!m_ftp.connect()) {
+        if (m_cancel) {
+            return EndWith(TUpgradeEnd::Cancelled, Text(u"업그레이드를 취소했습니다."));
+        }
         return EndWith(TUpgradeEnd::ConnectFailed, Text(u"접속에 실패 했습니다. 확인해 주세요"));
     }
     Q_EMIT status(Text(u"연결 되었습니다."));
@@ -143,7 +146,8 @@ TUpgradeOutcome TUpgradeEngine::Attempt()
     }
     Q_EMIT status(Text(u"압축파일 풀기"));
     const QString unpacked = UnpackFolder(c.workFolder);
-    const TUnpackResult unpack = UnpackUpgrade(archive, unpacked);
+    const TUnpackResult unpack
+        = UnpackUpgrade(archive, unpacked, [this](const QString &name) { Q_EMIT status(name); });
     if (!unpack.ok) {
         return EndWith(TUpgradeEnd::Failed, unpack.message);
     }

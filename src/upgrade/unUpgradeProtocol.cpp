@@ -149,7 +149,8 @@ bool ClearWorkFolder(const QString &folder)
     return true;
 }
 
-TUnpackResult UnpackUpgrade(const QString &archivePath, const QString &folder)
+TUnpackResult UnpackUpgrade(const QString &archivePath, const QString &folder,
+                            const std::function<void(const QString &)> &onEntry)
 {
     TUnpackResult r;
     if (!QDir(folder).removeRecursively() && QFileInfo::exists(folder)) {
@@ -193,6 +194,9 @@ TUnpackResult UnpackUpgrade(const QString &archivePath, const QString &folder)
         if (name.endsWith(QLatin1Char('/'))) {
             base.mkpath(name);
             continue;
+        }
+        if (onEntry) {
+            onEntry(name);
         }
         const QString target = base.filePath(name);
         QDir().mkpath(QFileInfo(target).absolutePath());

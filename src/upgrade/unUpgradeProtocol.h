@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 inline constexpr char kUpgradeList[] = "upgrade.inf";
@@ -59,7 +60,9 @@ struct TUnpackResult {
 // Unpacks every entry of the archive into `folder` (made empty first). An
 // entry whose name is absolute or leaves the folder, a link or any other
 // special file, and a damaged or truncated archive fail the whole unpack.
-TUnpackResult UnpackUpgrade(const QString &archivePath, const QString &folder);
+// `onEntry` hears each file's name as it is unpacked.
+TUnpackResult UnpackUpgrade(const QString &archivePath, const QString &folder,
+                            const std::function<void(const QString &)> &onEntry = {});
 
 // Puts the unpacked files (all but the script) in their places under the
 // install folder. Each file is written beside its target and renamed over

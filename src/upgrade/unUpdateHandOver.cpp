@@ -6,22 +6,24 @@
 
 namespace {
 
-bool OpenPage(const QString &page, const QString &argument, const TUpdateCheckParts &parts)
+enum class TOpened { No, InViewer, InBrowser };
+
+TOpened OpenPage(const QString &page, const QString &argument, const TUpdateCheckParts &parts)
 {
     if (page.trimmed().isEmpty() || !IsSafeArgument(argument)) {
-        return false;
+        return TOpened::No;
     }
     const QString viewer = parts.findProgram(QStringLiteral("Webpane.exe"));
     if (!viewer.isEmpty()) {
-        return parts.start(viewer, {argument});
+        return parts.start(viewer, {argument}) ? TOpened::InViewer : TOpened::No;
     }
     // Without the viewer the page opens in the browser, web addresses only.
     const QUrl url(page.trimmed());
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        return false;
+        return TOpened::No;
     }
-    return parts.openInBrowser && parts.openInBrowser(url.toString());
+    return parts.openInBrowser && parts.openInBrowser(url.toString()) ? TOpened::InBrowser : TOpened::No;
 }
 
 } // namespace
@@ -51,12 +53,17 @@ bool RunStartupUpdateCheck(const TUpdateCheckSettings &settings, const TUpdateCh
         }
     }
     if (news.result == kNewsNotice || news.result == kNewsBoth) {
-        OpenPage(settings.noticePage, NoticeViewerArgument(settings.noticePage, news.noticeText), parts);
+        const TOpened opened
+            = OpenPage(settings.noticePage, NoticeViewerArgument(settings.noticePage, news.noticeText), parts);
+        // Else the same notice would open again at every start.
+        if (opened == TOpened::InBrowser && parts.noticeSeen) {
+            parts.noticeSeen(news.noticeText);
+        }
     }
     return handedOver;
 }
 
 bool OpenNoticePage(const QString &page, const TUpdateCheckParts &parts)
 {
-    return OpenPage(page, QStringLiteral("url:%1").arg(page), parts);
+    return OpenPage(page, QStringLiteral("url:%1").arg(page), parts) != TOpened::No;
 }

@@ -32,6 +32,9 @@ struct TUpdateCheckParts {
     // The notice page in the desktop's browser (no viewer installed).
     std::function<bool(const QString &address)> openInBrowser;
     std::function<void(const QString &text)> tell;
+    // A new notice was shown in the browser, which records nothing itself:
+    // its stamp is the last notice seen from now on.
+    std::function<void(const QString &stamp)> noticeSeen;
 };
 
 inline constexpr char16_t kMsgUpdaterMissing[]

@@ -136,6 +136,7 @@ struct FakeDesktop {
     QStringList started;
     QStringList told;
     QStringList browsed;
+    QStringList seen;
     int checks = 0;
 
     TUpdateCheckParts parts()
@@ -160,6 +161,7 @@ struct FakeDesktop {
             return true;
         };
         p.tell = [this](const QString &text) { told << text; };
+        p.noticeSeen = [this](const QString &stamp) { seen << stamp; };
         return p;
     }
 };
@@ -211,6 +213,20 @@ TEST(UpdateCheck, FirstShowHandOver)
         s.showNotice = showNotice;
         RunStartupUpdateCheck(s, d.parts());
         EXPECT_EQ(d.checks, looks);
+    }
+
+    // The viewer gets the stamp; without it the browser shows the page and
+    // the notice counts as seen, so it does not come back at every start.
+    for (auto [viewer, browsed, seen] : {std::tuple{true, 0, 0}, std::tuple{false, 1, 1}}) {
+        FakeDesktop d;
+        d.news.result = kNewsNotice;
+        d.news.noticeText = QStringLiteral("202612011200");
+        d.installed = viewer ? QStringList{"Webpane"} : QStringList{};
+        TUpdateCheckSettings s;
+        s.noticePage = QStringLiteral("https://notice.example/");
+        RunStartupUpdateCheck(s, d.parts());
+        EXPECT_EQ(d.browsed.size(), browsed);
+        EXPECT_EQ(d.seen, seen ? QStringList{"202612011200"} : QStringList{});
     }
 
     // A failed start of the updater is told; the program does not end.

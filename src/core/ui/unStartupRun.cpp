@@ -219,7 +219,7 @@ public:
     }
     bool checkForUpdate(QWidget *owner) override
     {
-        return RunUpdateCheckAtStart(m_run.info(), webLinks(m_run).www_notice, owner);
+        return RunUpdateCheckAtStart(m_run.info(), webLinks(m_run).www_notice, m_run.ctx, owner);
     }
     void storeUpgradeCheckDate(const QDate &today) override
     {

@@ -1,5 +1,6 @@
 #include "unUpdateNotice.h"
 
+#include "unIniFile.h"
 #include "unPaths.h"
 #include "unStartExitDialogs.h"
 #include "unUserInfo.h"
@@ -61,7 +62,8 @@ TUpdateCheckParts DesktopUpdateParts(QWidget *owner, std::function<TServerCheck(
     return p;
 }
 
-bool RunUpdateCheckAtStart(const TUserInfo &info, const QString &noticePage, QWidget *owner)
+bool RunUpdateCheckAtStart(TUserInfo &info, const QString &noticePage, const TSettingsContext &ctx,
+                           QWidget *owner)
 {
     TUpdateCheckSettings s;
     s.autoUpgrade = info.is_autoupgrade == 1;
@@ -70,7 +72,14 @@ bool RunUpdateCheckAtStart(const TUserInfo &info, const QString &noticePage, QWi
     const TFtpAccount account = UpdateAccount(info.VersionInfo);
     const QString version = info.VersionInfo.version;
     const QString lastNotice = info.notice_lastcheckdate;
-    return RunStartupUpdateCheck(s, DesktopUpdateParts(owner, [=] {
+    TUpdateCheckParts parts = DesktopUpdateParts(owner, [=] {
         return CheckServerUpdates(account, version, lastNotice, QDateTime::currentDateTime());
-    }));
+    });
+    parts.noticeSeen = [&info, ctx](const QString &stamp) {
+        info.notice_lastcheckdate = stamp;
+        TIniFile ini(UserInfoIniPath(ctx));
+        ini.writeString(QStringLiteral("USER_INFO"), QStringLiteral("notice_lastcheckdate"), stamp);
+        ini.updateFile();
+    };
+    return RunStartupUpdateCheck(s, parts);
 }

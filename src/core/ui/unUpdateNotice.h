@@ -6,6 +6,7 @@
 #include "unUpdateHandOver.h"
 
 class QWidget;
+struct TSettingsContext;
 struct TUserInfo;
 
 // The update question TfrmSelect_upgrade; true for "업그레이드 시작".
@@ -17,5 +18,7 @@ bool AskUpgrade(QWidget *owner);
 TUpdateCheckParts DesktopUpdateParts(QWidget *owner, std::function<TServerCheck()> check = {});
 
 // The first show's check with the user settings; true when the updater took
-// over and the program must end.
-bool RunUpdateCheckAtStart(const TUserInfo &info, const QString &noticePage, QWidget *owner);
+// over and the program must end. A notice shown in the browser is recorded
+// as seen in `info` and address.ini.
+bool RunUpdateCheckAtStart(TUserInfo &info, const QString &noticePage, const TSettingsContext &ctx,
+                           QWidget *owner);

@@ -42,6 +42,7 @@ public:
         MemoList,
         SingleMemo,
         Cash,
+        CallLog, // the record form's calls of one customer
     };
 
     virtual ~IPrintService() = default;
@@ -88,6 +89,14 @@ public:
         Q_UNUSED(owner)
         Q_UNUSED(cash)
         Q_UNUSED(info)
+    }
+    // The calls of one customer as the call log prints them, under the
+    // period searched ("%s 부터 %s 까지", "yyyy-mm-dd hh:nn:ss").
+    virtual void PrintCalls(QWidget *owner, db::RowSet &calls, const QString &period)
+    {
+        Q_UNUSED(owner)
+        Q_UNUSED(calls)
+        Q_UNUSED(period)
     }
 };
 

@@ -10,6 +10,7 @@
 #include "unListmemo.h"
 #include "unMemoview.h"
 #include "unMessageService.h"
+#include "unPrintService.h"
 
 #include <QDir>
 #include <QFile>
@@ -451,6 +452,42 @@ TEST_P(EditdataTabsDb, CategoryCaptionsOpenTheirEditorsForAdministratorsOnly)
     }
     SetCustomerTool(TCustomerTool::Relations, {});
     SetCustomerTool(TCustomerTool::Honorifics, {});
+}
+
+TEST_P(EditdataTabsDb, TheCallsTabPrintsItsRowsUnderThePeriodSearched)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    m_db->db().execute(QStringLiteral("INSERT INTO CTI (OID, ADDROID, CSTIME) VALUES ('k1', ?, '2024-02-01 10:00:00')"),
+        { kOid });
+    struct CallsPrint : IPrintService {
+        bool offers = false;
+        QString period;
+        int rows = -1;
+        bool Offers(Report r) const override { return offers && r == Report::CallLog; }
+        void PrintFromList(QWidget *, TCustomerList &) override { }
+        void PrintCustomerDetail(QWidget *, TDbContext &, const QString &, const TDetailCaptions &) override { }
+        void PrintCalls(QWidget *, db::RowSet &calls, const QString &p) override
+        {
+            period = p;
+            rows = calls.rowCount();
+        }
+    } print;
+    SetPrintService(&print);
+    for (const bool offered : { false, true }) {
+        print.offers = offered;
+        run(true, true, [&](TfrmEditdata &form) {
+            form.showPage(TEditPage::Cti);
+            auto *button = form.findChild<QPushButton *>(QStringLiteral("bcmdPrintcti"));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->isEnabled(), offered);
+            button->click();
+        });
+    }
+    SetPrintService(nullptr);
+    EXPECT_EQ(print.rows, 1);
+    EXPECT_EQ(print.period,
+        QStringLiteral("2000-01-01 00:00:01 부터 %1 23:59:59 까지")
+            .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 TEST(GetZip, PagingFollowsTheReplysPages)

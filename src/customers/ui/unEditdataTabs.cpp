@@ -865,6 +865,16 @@ QWidget *TfrmEditdata::buildCallPage()
     }
     kinds->button(0)->setChecked(true);
     QPushButton *seek = Button(search, "bcmdSeek", QStringLiteral("검색"));
+    QPushButton *printCalls = Button(search, "bcmdPrintcti", QStringLiteral("프린트"));
+    printCalls->setEnabled(PrintOffered(IPrintService::Report::CallLog));
+    connect(printCalls, &QPushButton::clicked, this, [this, start, end] {
+        if (IPrintService *service = PrintService(); service && service->Offers(IPrintService::Report::CallLog)) {
+            const QString fmt = S("yyyy-MM-dd hh:mm:ss");
+            m_calls->rows().fetchAll();
+            service->PrintCalls(this, m_calls->rows(),
+                QStringLiteral("%1 부터 %2 까지").arg(start->dateTime().toString(fmt), end->dateTime().toString(fmt)));
+        }
+    });
     auto *desc = new QCheckBox(QStringLiteral("역순으로 정렬"));
     desc->setObjectName(S("cbCtisort"));
     desc->setChecked(m_env.ctiSortDesc);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -365,6 +366,23 @@ TfrmListmemo::TfrmListmemo(TListmemoEnv env, QWidget *parent)
     IPrintService *service = PrintService();
     print->setEnabled(service && service->Offers(IPrintService::Report::MemoList));
     excel->setVisible(ExcelExportAllowed());
+    // The grid's pop-up menu, with the keys of its items.
+    auto *menu = new QMenu(rdgMemo);
+    menu->setObjectName(S("pmMenu"));
+    QAction *menuDelete = menu->addAction(QStringLiteral("삭제"), sbDelete, &QPushButton::click);
+    menuDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    QAction *menuPrint = menu->addAction(QStringLiteral("인쇄"), print, &QPushButton::click);
+    menuPrint->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    for (QAction *a : { menuDelete, menuPrint }) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        rdgMemo->addAction(a);
+    }
+    rdgMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rdgMemo, &QWidget::customContextMenuRequested, this, [this, menu, menuDelete, menuPrint](const QPoint &at) {
+        menuDelete->setEnabled(sbDelete->isVisible() && sbDelete->isEnabled() && !m_list->rows().isEmpty());
+        menuPrint->setEnabled(PrintOffered(IPrintService::Report::MemoList));
+        menu->popup(rdgMemo->viewport()->mapToGlobal(at));
+    });
     connect(excel, &QPushButton::clicked, this,
         [this] { ShowExcelExport(rdgMemo, QStringLiteral("메모 리스트"), false, false, ShownGridFields(rdgMemo)); });
     m_binder->setReadOnly(!m_env.ctx.user.writeOk);

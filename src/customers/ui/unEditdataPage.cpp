@@ -12,6 +12,7 @@
 #include "unSubfunction.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -313,7 +314,18 @@ QWidget *TfrmEditdata::buildDataPage()
         viewer.exec();
         m_binder->refresh();
     });
-    memoRow->addWidget(zoom, 0, Qt::AlignTop);
+    auto *stamp = new QToolButton;
+    stamp->setObjectName(S("sbTimeadd"));
+    stamp->setText(QStringLiteral("시각"));
+    stamp->setToolTip(QStringLiteral("날짜 및 시간 추가"));
+    // The memo's own menu, at the mouse.
+    connect(stamp, &QToolButton::clicked, memo,
+        [memo] { Q_EMIT memo->customContextMenuRequested(memo->mapFromGlobal(QCursor::pos())); });
+    auto *memoButtons = new QVBoxLayout;
+    memoButtons->addWidget(zoom);
+    memoButtons->addWidget(stamp);
+    memoButtons->addStretch(1);
+    memoRow->addLayout(memoButtons);
     layout->addLayout(memoRow, 1);
     return page;
 }

@@ -252,15 +252,8 @@ QWidget *TfrmEditdata::buildDataPage()
     ++row;
     put(S("EXTSTR5"), addCombo(S("EXTSTR5")), 0);
     ++row;
-    auto boxed = [](QWidget *w) {
-        auto *box = new QWidget;
-        auto *h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(w, 1);
-        return box;
-    };
-    put(S("EXT1"), boxed(addEdit(S("EXT1"), 19)), 0);
-    put(S("EXT2"), boxed(addEdit(S("EXT2"), 19)), 1);
+    put(S("EXT1"), inRow(addEdit(S("EXT1"), 19)), 0);
+    put(S("EXT2"), inRow(addEdit(S("EXT2"), 19)), 1);
 
     // Leaving a date field writes it in its normal form.
     for (const char *column : { "BIRTHDAY", "MARRYDAY", "EXT1", "EXT2" }) {

@@ -354,6 +354,17 @@ TEST_F(SmsWindowTest, SuremSendFromTheTextPageLogsEveryRecipient)
     answer.said.clear();
     w.sbGetJangumClick();
     EXPECT_TRUE(answer.said.value(0).contains(QStringLiteral("SMS 45 건"))) << answer.said.join(u'|').toStdString();
+
+    // Too small a balance: the charge notice, and nothing more is sent.
+    surem.balance = 10;
+    answer.said.clear();
+    ASSERT_TRUE(w.sbSendClick());
+    ASSERT_TRUE(waitForSend(w));
+    for (int i = 0; i < 20 && !answer.said.contains(QStringLiteral("잔액충전이 필요합니다.")); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_TRUE(answer.said.contains(QStringLiteral("잔액충전이 필요합니다."))) << answer.said.join(u'|').toStdString();
+    EXPECT_EQ(surem.calls.filter(QStringLiteral("SMSSend")).size(), 2);
 }
 
 TEST_F(SmsWindowTest, FaxGoesThroughKtWithTheCoverFirstAndNoConfirmation)

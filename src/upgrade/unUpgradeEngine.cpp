@@ -161,7 +161,7 @@ TUpgradeOutcome TUpgradeEngine::Attempt()
     if (!journal.Install(unpacked, unpack.entries, c.installFolder, BackupFolder(c.workFolder))) {
         return EndWith(TUpgradeEnd::Failed, journal.message());
     }
-    const int code = RunUpgradeScript(unpacked, c.installFolder);
+    const int code = RunUpgradeScript(unpacked, c.installFolder, c.dataFolder);
     if (code != 0) {
         QString message = Text(u"업데이트 스크립트가 오류로 끝났습니다 (종료 코드 %1). 바뀐 파일을 되돌렸습니다.").arg(code);
         if (!journal.RollBack()) {

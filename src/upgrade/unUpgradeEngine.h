@@ -20,6 +20,7 @@ struct TUpgradeConfig {
     QString publicKey;        // version.ini's public_key (Base64)
     QString workFolder;       // "Temp" of the writable root
     QString installFolder;    // the programs' folder
+    QString dataFolder;       // the writable root (system/, Database/ ...)
 };
 
 enum class TUpgradeEnd {

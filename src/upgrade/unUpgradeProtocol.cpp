@@ -324,7 +324,7 @@ bool TInstallJournal::RollBack()
     return ok;
 }
 
-int RunUpgradeScript(const QString &unpackFolder, const QString &installFolder)
+int RunUpgradeScript(const QString &unpackFolder, const QString &installFolder, const QString &dataFolder)
 {
     const QDir dir(unpackFolder);
     const QString script = dir.filePath(QString::fromLatin1(kUpgradeScript));
@@ -336,7 +336,7 @@ int RunUpgradeScript(const QString &unpackFolder, const QString &installFolder)
     QProcess process;
     process.setWorkingDirectory(unpackFolder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QStringLiteral("/bin/sh"), {copy, QDir::cleanPath(installFolder)});
+    process.start(QStringLiteral("/bin/sh"), {copy, QDir::cleanPath(installFolder), QDir::cleanPath(dataFolder)});
     if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
         return -1;
     }

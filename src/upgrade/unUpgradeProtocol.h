@@ -90,6 +90,7 @@ private:
 };
 
 // Copies the unpacked "upgrade.sh" to "upgrade1.sh" and runs it with /bin/sh
-// and the install folder as its one argument, in the unpack folder, waiting
-// until it ends. The exit code; -1 when it could not run or crashed.
-int RunUpgradeScript(const QString &unpackFolder, const QString &installFolder);
+// in the unpack folder, waiting until it ends. Its arguments: the install
+// folder and the writable root (whose system/ holds version.ini). The exit
+// code; -1 when it could not run or crashed.
+int RunUpgradeScript(const QString &unpackFolder, const QString &installFolder, const QString &dataFolder);

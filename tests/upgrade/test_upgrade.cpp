@@ -67,9 +67,12 @@ TEST(Upgrade, ASignedUpdateIsPlacedAndItsScriptRuns)
     EXPECT_EQ(ReadAll(install + "/system/Sqls/new.sql"), "-- new script");
     EXPECT_EQ(ReadAll(install + "/system/version.ini"), "[VERSION]\r\nversion=old\r\n") << "not in the archive";
     EXPECT_FALSE(QFileInfo::exists(install + "/upgrade.sh")) << "the script is not installed";
-    // The script got the install folder and ran in the unpacked archive.
+    // The script got the install folder and the settings' root, and ran in
+    // the unpacked archive.
     EXPECT_EQ(ReadAll(install + "/script-ran"),
-              (QDir::cleanPath(install) + "\n" + QDir::cleanPath(UnpackFolder(u.workFolder())) + "\n").toUtf8());
+              (QDir::cleanPath(install) + "\n" + u.dir().filePath("root") + "\n"
+               + QDir::cleanPath(UnpackFolder(u.workFolder())) + "\n")
+                  .toUtf8());
 
     // The work folder was cleared first; its hidden files stay.
     EXPECT_FALSE(QFileInfo::exists(u.workFolder() + "/old-leftover.zip"));

@@ -111,6 +111,7 @@ inline const char kInstalledVersion[] = "Ver:07.01_2006/01/01:0";
 // that the files were placed before it runs.
 inline const QByteArray kGoodScript = "#!/bin/sh\n"
                                       "echo \"$1\" > \"$1/script-ran\"\n"
+                                      "echo \"$2\" >> \"$1/script-ran\"\n"
                                       "pwd >> \"$1/script-ran\"\n"
                                       "grep -q new \"$1/Vudovor\" || exit 3\n";
 
@@ -173,6 +174,7 @@ public:
         c.publicKey = m_keys.publicKey;
         c.workFolder = workFolder();
         c.installFolder = installFolder();
+        c.dataFolder = m_dir.filePath(QStringLiteral("root"));
         return c;
     }
 

@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     config.publicKey = info.public_key;
     config.workFolder = ctx.programPath(QStringLiteral("Temp"));
     config.installFolder = ProgramFolder();
+    config.dataFolder = ctx.programFolder;
 
     TfrmUpgrade_main window(config);
     window.show();

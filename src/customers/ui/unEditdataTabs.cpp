@@ -762,6 +762,15 @@ QWidget *TfrmEditdata::buildCashPage()
             service->PrintCash(this, m_cash->rows(), info);
         }
     });
+    // The grid's pop-up menu prints the customer's detail sheet, as the form's print does.
+    auto *cashMenu = new QMenu(grid);
+    cashMenu->setObjectName(S("pmMenu"));
+    QAction *cashPrint = cashMenu->addAction(QStringLiteral("인쇄"), this, &TfrmEditdata::bcmdPrintClick);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [grid, cashMenu, cashPrint](const QPoint &at) {
+        cashPrint->setEnabled(PrintOffered(IPrintService::Report::CustomerDetail));
+        cashMenu->popup(grid->viewport()->mapToGlobal(at));
+    });
     connect(excel, &QPushButton::clicked, this, [this, grid] {
         ShowExcelExport(grid, QStringLiteral("입출금 원장 리스트"), false, true, ShownGridFields(grid));
     });

@@ -1,5 +1,6 @@
 #include "unListReports.h"
 
+#include "unBandWriter.h"
 #include "unLabelReports.h"
 #include "unSubfunction.h"
 
@@ -8,108 +9,9 @@
 
 namespace {
 
-const QString kMalgun = QStringLiteral("맑은 고딕");
-
-struct TCellFont {
-    double px = 12;
-    bool bold = false;
-};
-
-class TBandWriter
-{
-public:
-    TBandWriter(TReportBand &band, QString face)
-        : m_band(band)
-        , m_face(std::move(face))
-    {
-    }
-    TReportItem &text(double x, double y, double w, const QString &text, TCellFont f = {}, Qt::Alignment a = Qt::AlignLeft)
-    {
-        TReportItem i = base(x, y, w, f, a);
-        i.text = text;
-        return m_band.add(i);
-    }
-    TReportItem &field(double x, double y, double w, const QString &field, TCellFont f = {}, Qt::Alignment a = Qt::AlignLeft)
-    {
-        TReportItem i = base(x, y, w, f, a);
-        i.name = field;
-        i.field = field;
-        return m_band.add(i);
-    }
-    TReportItem &expr(double x, double y, double w, std::function<QString(const TDataRow &)> e, TCellFont f = {},
-        Qt::Alignment a = Qt::AlignLeft, const QString &name = {})
-    {
-        TReportItem i = base(x, y, w, f, a);
-        i.name = name;
-        i.expr = std::move(e);
-        return m_band.add(i);
-    }
-    TReportItem &rule(double x, double y, double w, double h, QColor colour = Qt::black)
-    {
-        TReportItem i;
-        i.kind = TReportItem::Kind::Line;
-        i.rect = QRectF(PxToMm(x), PxToMm(y), PxToMm(w), PxToMm(h));
-        i.penColor = colour;
-        i.penWidth = 0.15;
-        return m_band.add(i);
-    }
-    TReportItem &box(double x, double y, double w, double h, QColor pen, QColor fill = Qt::transparent)
-    {
-        TReportItem i;
-        i.kind = TReportItem::Kind::Box;
-        i.rect = QRectF(PxToMm(x), PxToMm(y), PxToMm(w), PxToMm(h));
-        i.penColor = pen;
-        i.penWidth = 0.2;
-        i.fill = fill;
-        return m_band.add(i);
-    }
-    TReportItem &photo(double x, double y, double w, double h)
-    {
-        TReportItem i;
-        i.name = QStringLiteral("photo");
-        i.kind = TReportItem::Kind::Image;
-        i.rect = QRectF(PxToMm(x), PxToMm(y), PxToMm(w), PxToMm(h));
-        return m_band.add(i);
-    }
-
-private:
-    TReportItem base(double x, double y, double w, TCellFont f, Qt::Alignment a) const
-    {
-        TReportItem i;
-        i.rect = QRectF(PxToMm(x), PxToMm(y), PxToMm(w), PxToMm(f.px * 1.35));
-        i.font = { m_face, PxToPt(f.px), f.bold };
-        i.align = a | Qt::AlignVCenter;
-        return i;
-    }
-    TReportBand &m_band;
-    QString m_face;
-};
-
 QString Join(const TDataRow &r, const char *a, const char *b, const QString &sep = QStringLiteral(" "))
 {
     return r.text(QLatin1String(a)) + sep + r.text(QLatin1String(b));
-}
-
-void PageHeader(TReport &r, const QString &title, double titlePx, const QString &face)
-{
-    // Low enough that the detail sheet keeps three customers a page.
-    r.pageHeader.height = PxToMm(42);
-    TBandWriter w(r.pageHeader, face);
-    const double width = (r.pageSize.width() - r.margins.left() - r.margins.right()) * 96 / 25.4;
-    TReportItem &date = w.text(0, 24, 150, {}, { 11 });
-    date.system = TReportItem::System::Date;
-    TReportItem &page = w.text(width - 100, 24, 100, {}, { 11 }, Qt::AlignRight);
-    page.system = TReportItem::System::PageNumber;
-    TReportItem &t = w.text(0, 0, width, title, { titlePx, true }, Qt::AlignHCenter);
-    t.font.family = kMalgun;
-    w.rule(0, 40, width, 0);
-}
-
-void Footer(TReport &r, const QString &text)
-{
-    r.pageFooter.height = PxToMm(20);
-    const double width = (r.pageSize.width() - r.margins.left() - r.margins.right()) * 96 / 25.4;
-    TBandWriter(r.pageFooter, QStringLiteral("굴림")).text(0, 2, width, text, { 11 }, Qt::AlignRight);
 }
 
 QString Caption(const TListReportEnv &env, const char *field)
@@ -122,11 +24,6 @@ void SetPhoto(TReportBand &band, const TDataRow &row, const QString &folder)
     if (TReportItem *p = band.item(QStringLiteral("photo"))) {
         p->image = LoadCustomerPhoto(folder, row.text(QStringLiteral("PICTURE")));
     }
-}
-
-void Margins(TReport &r, const TPrintSetupRecord &g)
-{
-    r.margins = QMarginsF(g.pg_left, g.pg_top, g.pg_right, g.pg_bottom);
 }
 
 // Caption and value pairs in one line.
@@ -258,20 +155,20 @@ bool TPocketListSource::next(TDataRow &row)
 TReport BuildListReport(TListMode mode, const TListReportEnv &env)
 {
     const TPrintSetupRecord &g = env.setup[kPrnGeneral];
-    const QString face = g.lab_font_name.isEmpty() ? QStringLiteral("굴림체") : g.lab_font_name;
+    const QString face = GeneralPrintFace(env.setup);
     const QString photoFolder = env.photoFolder;
     const bool hidden = env.hiddenShow;
     const auto jumin = [hidden](const TDataRow &r) {
         return MaskResidentNumber(r.text(QStringLiteral("JUMINNO")), hidden);
     };
     TReport r;
-    Margins(r, g);
+    ApplySetupMargins(r, g);
     const double width = (r.pageSize.width() - r.margins.left() - r.margins.right()) * 96 / 25.4;
 
     switch (mode) {
     case TListMode::Detail3: {
         r.name = QStringLiteral("고객정보 상세출력");
-        PageHeader(r, env.titles.title[0], 27, face);
+        AddPageHeader(r, env.titles.title[0], 27, face);
         r.detail.height = PxToMm(320);
         TBandWriter w(r.detail, face);
         const double px = 12, step = 20;
@@ -329,8 +226,8 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
     }
     case TListMode::Phones: {
         r.name = QStringLiteral("전화번호 리스트 출력");
-        PageHeader(r, env.titles.title[1], 29, face);
-        Footer(r, g.prn_bottom_txt);
+        AddPageHeader(r, env.titles.title[1], 29, face);
+        AddPageFooter(r, g.prn_bottom_txt);
         const struct {
             QString caption;
             const char *field;
@@ -367,7 +264,7 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         r.columns = 3;
         r.columnGap = 1;
         r.columnsDown = true;
-        Footer(r, g.prn_bottom_txt);
+        AddPageFooter(r, g.prn_bottom_txt);
         const double colW = r.columnWidth() * 96 / 25.4;
         r.columnHeader.height = PxToMm(20);
         TBandWriter h(r.columnHeader, face);
@@ -412,7 +309,7 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         r.detail.height = PxToMm(full ? 202 : 140);
         TBandWriter w(r.detail, cardFace);
         w.box(1, 1, colW - 2, (full ? 202 : 140) - 4, kReportTint);
-        w.photo(6, 6, 107, 122);
+        w.image(6, 6, 107, 122, QStringLiteral("photo"));
         const double x = 120, vw = colW - x - 4;
         double y = 6;
         w.field(x, y, vw, QStringLiteral("NAME"), { 16, true });
@@ -457,7 +354,7 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         r.detail.height = PxToMm(202);
         TBandWriter w(r.detail, face);
         w.box(1, 1, colW - 2, 198, kReportTint);
-        w.photo(6, 6, 118, 126);
+        w.image(6, 6, 118, 126, QStringLiteral("photo"));
         const double x = 130, vw = colW - x - 6;
         w.expr(x, 20, vw, [](const TDataRow &d) -> QString { return SpreadName(d.text(QStringLiteral("NAME"))); }, { 22, true },
             Qt::AlignHCenter, QStringLiteral("NAME"));
@@ -493,7 +390,7 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         r.name = QStringLiteral("고객정보 상세출력");
         r.margins = QMarginsF(15, 15, 15, 15);
         const double w1 = (r.pageSize.width() - 30) * 96 / 25.4;
-        PageHeader(r, env.titles.title[10], 27, face);
+        AddPageHeader(r, env.titles.title[10], 27, face);
         r.pageHeader.height = PxToMm(62);
         const QString ddCaption = Caption(env, "DDNAME").isEmpty() ? QStringLiteral("담당자") : Caption(env, "DDNAME");
         TBandWriter ph(r.pageHeader, face);
@@ -503,7 +400,7 @@ TReport BuildListReport(TListMode mode, const TListReportEnv &env)
         r.detail.newPage = true;
         TBandWriter w(r.detail, face);
         w.box(0, 2, w1, 494, kReportTint);
-        w.photo(w1 - 130, 10, 120, 140);
+        w.image(w1 - 130, 10, 120, 140, QStringLiteral("photo"));
         const double px = 12;
         double y = 10;
         const auto line = [&](std::vector<TPair> pairs) {

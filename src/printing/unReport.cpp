@@ -422,12 +422,9 @@ void TRun::startPage()
     m_rowHeight = 0;
     const double width = m_report.pageSize.width() - m_report.margins.left() - m_report.margins.right();
     Prepared p;
-    if (m_pageIndex == 0 && prepare(m_report.title, m_lastRow, width, p)) {
-        place(p, m_report.margins.left(), m_y, width);
-        m_y += p.height;
-    }
-    for (const TReportBand *b : { &m_report.pageHeader, &m_report.columnHeader }) {
-        if (prepare(*b, m_lastRow, width, p)) {
+    // The title prints once, under the first page's header.
+    for (const TReportBand *b : { &m_report.pageHeader, &m_report.title, &m_report.columnHeader }) {
+        if ((b != &m_report.title || m_pageIndex == 0) && prepare(*b, m_lastRow, width, p)) {
             place(p, m_report.margins.left(), m_y, width);
             m_y += p.height;
         }
@@ -447,7 +444,7 @@ bool TRun::finishPage()
     }
     m_pageOpen = false;
     ++m_stats.pages;
-    if (m_stats.dataRows == 0) {
+    if (m_stats.dataRows == 0 && !m_report.printEmpty) {
         m_held.push_back(std::move(m_page));
         return true;
     }
@@ -614,11 +611,14 @@ TRunStats TRun::run()
             ok = ok && placeFull(m_report.groups[g].footer, m_lastRow);
         }
         ok = ok && placeFull(m_report.summary, m_lastRow);
+    } else if (ok && first && m_report.printEmpty && m_stats.error.isEmpty()) {
+        startPage();
+        ok = placeFull(m_report.summary, m_lastRow);
     }
     if (ok && !m_stopped && m_pageOpen) {
         finishPage();
     }
-    if (m_stats.dataRows == 0) {
+    if (m_stats.dataRows == 0 && !m_report.printEmpty) {
         m_stats.pages = 0; // held pages are dropped: nothing without data is printed
     }
     return m_stats;

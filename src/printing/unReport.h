@@ -155,7 +155,7 @@ struct TReport {
     int columns = 1;
     double columnGap = 0.0;
     bool columnsDown = false; // fill a column to the bottom before the next (else across first)
-    TReportBand title, pageHeader, columnHeader, detail, pageFooter, summary;
+    TReportBand title, pageHeader, columnHeader, detail, pageFooter, summary; // title: first page, under the header
     std::vector<TReportGroup> groups; // outermost first
     std::vector<TSubDetail> subDetails;
     std::vector<TReportBand> detailChildren; // after each detail and its sub-details
@@ -164,6 +164,10 @@ struct TReport {
     std::function<bool(const TDataRow &)> isPlaceholder;
     // Runs on the run's own copy before the first band.
     std::function<void(TReport &)> beforeRun;
+    // A run without rows still prints one page of its title, headers,
+    // summary and footer (lists whose headers say what was asked for); by
+    // default a run without data prints nothing.
+    bool printEmpty = false;
 
     double columnWidth() const;
 };

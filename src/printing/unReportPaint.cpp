@@ -170,7 +170,7 @@ bool ExportReportPdf(const TReport &report, IReportSource &source, const QString
     if (!stats.error.isEmpty()) {
         return fail(stats.error);
     }
-    if (stats.dataRows == 0) {
+    if (stats.dataRows == 0 && !report.printEmpty) {
         return fail(QString::fromUtf16(kMsgNoPrintData));
     }
     return true;

@@ -2,7 +2,10 @@
 // consultation panel, closing with a typed consultation, deletes.
 #include "calllogsupport.h"
 #include "scratchroot.h"
+#include "pdftext.h"
 #include "unCtiLog.h"
+#include "unPrintPreview.h"
+#include "unReportPaint.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -136,6 +139,54 @@ TEST_P(CtiLogForm, DeleteAsksAndTakesTheCurrentRow)
     f->chooseDeleteScope = [] { return -1; };
     f->bcmdCtideleteClick();
     EXPECT_EQ(f->rows().rowCount(), 1);
+}
+
+// The print runs the log's search again: the PDF holds the period and the
+// calls in the grid's order with their talk times; the general margins as
+// saved when each print starts; an empty search prints header and footer.
+TEST_P(CtiLogForm, PrintsTheSearchedCallsToPdf)
+{
+    auto f = open();
+    TSettingsContext settings;
+    settings.programFolder = root.path() + QLatin1Char('/');
+    TPrintSetup setup = DefaultPrintSetup();
+    setup[kPrnGeneral].pg_left = 25;
+    ASSERT_TRUE(SavePrintSetup(setup, true, settings));
+    QString text;
+    double left = 0;
+    SetPreviewHook([&](TPrintJob &job) {
+        const QString path = root.path() + QStringLiteral("/calls.pdf");
+        QString message;
+        text = ExportReportPdf(job.report, job.source(), path, &message) ? PdfText(path) : message;
+        left = 1e9;
+        const auto pages = RenderPages(job.report, job.source());
+        if (const QString dir = qEnvironmentVariable("VUDOVOR_SHOT_DIR"); !dir.isEmpty() && !pages.empty()) {
+            RenderPageImage(pages.front(), 110).save(dir + QStringLiteral("/calllog-print.png"));
+        }
+        for (const TReportPage &page : pages) {
+            for (const TPageItem &i : page.items) {
+                left = std::min(left, i.rect.left());
+            }
+        }
+    });
+    f->bcmdPrintClick();
+    EXPECT_TRUE(InOrder(text, { "출력일자:", "Page No.", "1", "통화내역", "기간:",
+                                  "2024-02-29 00:00:00 부터 2024-03-07 23:59:59 까지", "[수/발]", "[전화번호]", "[이름]",
+                                  "[회사]", "[통화시간]", "[통화시각]", "주요내용", "수신", "010-1234-5678", "홍길똠", "02:03",
+                                  "2024-03-07 10:00:00", "걸기", "박햏", "2024-03-06 09:00:00", "Sorvanti 고객 (상세정보)" }));
+    EXPECT_FALSE(text.contains(QStringLiteral("오래똠")));
+    EXPECT_DOUBLE_EQ(left, 25.0);
+
+    setup[kPrnGeneral].pg_left = 12;
+    ASSERT_TRUE(SavePrintSetup(setup, true, settings));
+    child<QLineEdit>(*f, "edName")->setText(QStringLiteral("아무도없음"));
+    f->bcmdSeekClick();
+    ASSERT_EQ(f->rows().rowCount(), 0);
+    f->bcmdPrintClick();
+    EXPECT_TRUE(InOrder(text, { "통화내역", "기간:", "주요내용", "Sorvanti 고객 (상세정보)" }));
+    EXPECT_FALSE(text.contains(QStringLiteral("홍길똠")));
+    EXPECT_DOUBLE_EQ(left, 12.0);
+    SetPreviewHook({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CtiLogForm, VUDOVOR_FB_TARGETS);

@@ -2,7 +2,11 @@
 // into an image, and the tables of the team, agent and type statistics.
 #include "calllogsupport.h"
 #include "scratchroot.h"
+#include "pdftext.h"
+#include "unCtiLogReport.h"
 #include "unListCtiReport.h"
+#include "unPrintPreview.h"
+#include "unReportPaint.h"
 #include "unListCtiReportHms.h"
 
 #include <QAbstractButton>
@@ -114,6 +118,69 @@ TEST_P(StatsForms, TablesFollowTheTabsAndRefuseABadDate)
     ASSERT_EQ(times.grid()->columnCount(), 4);
     EXPECT_EQ(times.grid()->item(2, 0)->text(), QStringLiteral("합계"));
     EXPECT_EQ(times.grid()->item(2, 1)->text(), QStringLiteral("3"));
+}
+
+// The chart report: the chart drawn on the first page, the counts numbered
+// from 1 flowing down the first column, then the second, the office at the
+// foot; the form's print hands over the chart it shows and its counts.
+TEST_P(StatsForms, ChartReportPrintsTheChartAndTheCountsInTwoColumns)
+{
+    env.userInfo.office = QStringLiteral("똠방상사 본점");
+    TfrmListCtiReport form(env);
+    form.resize(1000, 700);
+    form.show();
+    std::vector<TReportPage> pages;
+    QString text;
+    SetPreviewHook([&](TPrintJob &job) {
+        pages = RenderPages(job.report, job.source());
+        const QString path = root.path() + QStringLiteral("/chart.pdf");
+        QString message;
+        text = ExportReportPdf(job.report, job.source(), path, &message) ? PdfText(path) : message;
+    });
+    form.bcmdPrintClick();
+    ASSERT_EQ(pages.size(), 1u);
+    if (const QString dir = qEnvironmentVariable("VUDOVOR_SHOT_DIR"); !dir.isEmpty()) {
+        RenderPageImage(pages[0], 110).save(dir + QStringLiteral("/calllog-chart-report.png"));
+    }
+    const TPageItem *chart = nullptr;
+    for (const TPageItem &i : pages[0].items) {
+        if (i.name == QLatin1String("chart")) {
+            chart = &i;
+        }
+    }
+    ASSERT_NE(chart, nullptr);
+    EXPECT_GT(inkPixels(chart->image), 20000);
+    EXPECT_TRUE(InOrder(text, { form.itemList()->currentText(), "No", "구분", "집계", "1", "거래처", "2", "2", "VIP", "1",
+                                  "똠방상사 본점" }));
+    SetPreviewHook({});
+
+    QList<TStatCount> many;
+    for (int i = 0; i < 60; ++i) {
+        many.append({ QStringLiteral("항목%1").arg(i + 1), 100 - i });
+    }
+    TRowVectorSource rows(StatCountRows(many));
+    pages = RenderPages(BuildCtiChartReport(QStringLiteral("대분류"), {}, QImage()), rows);
+    ASSERT_GE(pages.size(), 2u);
+    // Row positions by number on the first page: down the left column, then the right.
+    QMap<int, QPointF> at;
+    for (const TPageItem &i : pages[0].items) {
+        if (i.name == QLatin1String("NO")) {
+            at.insert(i.lines.value(0).toInt(), i.rect.topLeft());
+        }
+    }
+    ASSERT_GE(at.size(), 4);
+    EXPECT_EQ(at.firstKey(), 1);
+    const int lastLeft = [&] {
+        int n = 1;
+        while (at.contains(n + 1) && at[n + 1].x() == at[1].x()) {
+            ++n;
+        }
+        return n;
+    }();
+    ASSERT_TRUE(at.contains(lastLeft + 1));
+    EXPECT_GT(at[lastLeft + 1].x(), at[1].x() + 80); // the second column, 4 mm past the first
+    EXPECT_LT(at[lastLeft + 1].y(), at[lastLeft].y());
+    EXPECT_EQ(at.lastKey(), 2 * lastLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, StatsForms, VUDOVOR_FB_TARGETS);

@@ -3,20 +3,23 @@
 // with each customer's own family, masked resident numbers, and the list's
 // print command through the chooser.
 #include "../customers/customersupport.h"
+#include "pdftext.h"
 #include "scratchroot.h"
 #include "unCustomerList.h"
 #include "unPrintJobs.h"
 #include "unPrintPreview.h"
 #include "unPrintServiceImpl.h"
+#include "unPrnCashMode.h"
 #include "unPrnmode.h"
+#include "dbRowSet.h"
 #include "unReportPaint.h"
 #include "unSubfunction.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -32,44 +35,6 @@ TOwnerScope Admin()
     u.writeOk = true;
     u.deleteOk = true;
     return u;
-}
-
-QString PdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                               QStringLiteral("-") });
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString NoSpaces(QString s)
-{
-    s.remove(QRegularExpression(QStringLiteral("\\s")));
-    return s;
-}
-
-// The texts in this order within the extracted text. Spaces do not count:
-// pdftotext guesses them from the gaps between glyphs.
-::testing::AssertionResult InOrder(const QString &extracted, const QStringList &wantedTexts)
-{
-    if (extracted.contains(QChar(1))) {
-        return ::testing::AssertionFailure() << "a space came out as a control character";
-    }
-    const QString text = NoSpaces(extracted);
-    qsizetype at = 0;
-    for (const QString &spaced : wantedTexts) {
-        const QString w = NoSpaces(spaced);
-        const qsizetype found = text.indexOf(w, at);
-        if (found < 0) {
-            return ::testing::AssertionFailure() << "missing or out of order: " << w.toStdString() << "\nin:\n"
-                                                 << text.toStdString();
-        }
-        at = found + w.size();
-    }
-    return ::testing::AssertionSuccess();
 }
 
 class PrintDb : public ::testing::TestWithParam<FbTarget>
@@ -280,6 +245,79 @@ TEST_P(PrintDb, ListPrintCommandRunsTheChosenModeOverTheChosenTarget)
     captions.office = QStringLiteral("거래처");
     service.PrintCustomerDetail(nullptr, ctx, QStringLiteral("p2"), captions);
     EXPECT_TRUE(InOrder(previewed.join('\n'), { "박햏", "거래처", "햏전자" }));
+    SetPreviewHook({});
+}
+
+// The record form's memo and cash tabs print their own row sets through the
+// service: the PDF holds the rows in the order shown; the ledger asks first
+// and prints nothing on "취소".
+TEST_P(PrintDb, MemoAndCashTabsPrintTheirRowSetsToPdf)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    m_db->db().execute(QStringLiteral(
+        "INSERT INTO ADDRMEMO (OID, ADDROID, NAME, TITLE, DOC, WDATE, MMGUBUN) VALUES ('m1', 'p1', '김똠순', '첫 상담', "
+        "'견적서 보내기로 함', '2025-01-05', '상담')"));
+    m_db->db().execute(QStringLiteral(
+        "INSERT INTO ADDRMEMO (OID, ADDROID, NAME, TITLE, DOC, WDATE, MMGUBUN) VALUES ('m2', 'p1', '김똠순', '재방문', "
+        "'계약서 서명 완료', '2025-01-09', '방문')"));
+    m_db->db().execute(QStringLiteral(
+        "INSERT INTO CASH (OID, ADDROID, INOUTDAY, INOUT, CASHITEM, DOC, INMONEY, OUTMONEY, NAME) VALUES ('c1', 'p1', "
+        "'2025-01-05', '입금', '매출', '계약금', 50000, 0, '김똠순')"));
+    m_db->db().execute(QStringLiteral(
+        "INSERT INTO CASH (OID, ADDROID, INOUTDAY, INOUT, CASHITEM, DOC, INMONEY, OUTMONEY, NAME) VALUES ('c2', 'p1', "
+        "'2025-02-05', '출금', '환불', '부분 환불', 0, 12000, '김똠순')"));
+    TPrintServiceEnv env;
+    env.ctx.programFolder = m_dir.path() + QLatin1Char('/');
+    TPrintServiceImpl service([env] { return env; });
+    for (auto r : { IPrintService::Report::MemoList, IPrintService::Report::SingleMemo, IPrintService::Report::Cash }) {
+        EXPECT_TRUE(service.Offers(r));
+    }
+    EXPECT_FALSE(service.Offers(IPrintService::Report::UserLayout));
+    QString pdf;
+    int previews = 0;
+    SetPreviewHook([&](TPrintJob &job) {
+        ++previews;
+        const QString path = m_dir.filePath(QStringLiteral("tab%1.pdf").arg(previews));
+        QString message;
+        pdf = ExportReportPdf(job.report, job.source(), path, &message) ? PdfText(path) : message;
+    });
+
+    db::RowSet memos;
+    memos.setQuery(m_db->db(), QStringLiteral("SELECT * FROM ADDRMEMO WHERE ADDROID = ? ORDER BY WDATE DESC"),
+        { QStringLiteral("p1") });
+    service.PrintMemoList(nullptr, QStringLiteral("김똠순"), QStringLiteral("똠상사"), memos);
+    EXPECT_TRUE(InOrder(pdf, { "김똠순", "똠상사", "재방문", "계약서 서명 완료", "첫 상담", "견적서 보내기로 함" }));
+
+    service.PrintSingleMemo(nullptr, QStringLiteral("김똠순"), QStringLiteral("똠상사"),
+        QStringLiteral("첫째 줄\n둘째 줄"));
+    EXPECT_TRUE(InOrder(pdf, { "메모사항", "김똠순", "똠상사", "첫째 줄", "둘째 줄" }));
+
+    db::RowSet cash;
+    cash.setQuery(m_db->db(), QStringLiteral("SELECT * FROM CASH WHERE ADDROID = ? ORDER BY INOUTDAY, OID"),
+        { QStringLiteral("p1") });
+    const TCashReportInfo info { QDate(2025, 1, 1), QDate(2025, 2, 28), QStringLiteral("50,000"),
+        QStringLiteral("12,000"), QStringLiteral("38,000") };
+    const auto answer = [](bool sums, const char *button) {
+        QTimer::singleShot(0, [sums, button] {
+            auto *dialog = qobject_cast<TfrmPrn_cash_mode *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->sumBox()->isChecked());
+            dialog->sumBox()->setChecked(sums);
+            dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+        });
+    };
+    answer(true, "bcmdOk");
+    service.PrintCash(nullptr, cash, info);
+    EXPECT_TRUE(InOrder(pdf, { "입/출금 원장 리스트", "2025-01", "계약금", "50,000", "월별 합계", "50,000", "2025-02",
+                                 "부분 환불", "12,000", "월별 합계", "전체 합계", "50,000", "12,000", "38,000" }));
+    answer(false, "bcmdOk");
+    service.PrintCash(nullptr, cash, info);
+    EXPECT_FALSE(pdf.contains(QStringLiteral("월별")));
+    EXPECT_TRUE(InOrder(pdf, { "계약금", "부분 환불", "전체 합계", "38,000" }));
+    const int before = previews;
+    answer(true, "bcmdCancel");
+    service.PrintCash(nullptr, cash, info);
+    EXPECT_EQ(previews, before);
     SetPreviewHook({});
 }
 

@@ -3,9 +3,11 @@
 #include "printers.h"
 #include "scratchroot.h"
 #include "unIniFile.h"
+#include "unMemoReports.h"
 #include "unPrnCfg.h"
 #include "unPrnmode.h"
 #include "unPrintPreview.h"
+#include "unReportPaint.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -212,4 +214,19 @@ TEST(PrintFormsLook, PicturesWhenAFolderIsGiven)
         QApplication::processEvents();
     }
     preview.grab().save(dir + QStringLiteral("/print-preview-labels.png"));
+
+    // The ledger and the memo list pages as they print.
+    TRowVectorSource cash({ TDataRow::fromPairs({ { "INOUTDAY", "2025-01-03" }, { "INOUT", "입금" }, { "CASHITEM", "매출" },
+                                { "DOC", "계약금" }, { "INMONEY", "50000" }, { "OUTMONEY", "0" }, { "CASH", "현금" },
+                                { "NAME", "김똠순" }, { "OFFICE", "똠상사" } }),
+        TDataRow::fromPairs({ { "INOUTDAY", "2025-02-07" }, { "INOUT", "출금" }, { "CASHITEM", "환불" }, { "DOC", "부분 환불" },
+            { "INMONEY", "0" }, { "OUTMONEY", "12000" }, { "CASH", "카드" }, { "NAME", "김똠순" } }) });
+    const TCashReportInfo info { QDate(2025, 1, 1), QDate(2025, 2, 28), QStringLiteral("50,000"), QStringLiteral("12,000"),
+        QStringLiteral("38,000") };
+    RenderPageImage(RenderPages(BuildCashReport(info, true), cash).front(), 110).save(dir + QStringLiteral("/print-cash.png"));
+    TRowVectorSource memos({ TDataRow::fromPairs({ { "NAME", "김똠순" }, { "MMGUBUN", "상담" }, { "MMSTATE", "진행중" },
+        { "NEXTDATE", "2025-02-01" }, { "WDATE", "2025-01-05" }, { "WTIME", "10:20:00" }, { "TITLE", "견적 상담" },
+        { "DOC", QStringLiteral("방문하여 견적을 드렸고 다음 주에 다시 연락하기로 함. ").repeated(6) } }) });
+    RenderPageImage(RenderPages(BuildMemoListReport(s, QStringLiteral("김똠순"), QStringLiteral("똠상사")), memos).front(), 110)
+        .save(dir + QStringLiteral("/print-memos.png"));
 }

@@ -3,19 +3,19 @@
 #include "unCtiLog.h"
 
 #include "unCtiLogDialogs.h"
-#include "unCtiLogPrint.h"
+#include "unCtiLogReport.h"
 #include "unCustomerEditorLink.h"
 #include "unDataToExcel.h"
 #include "unDialService.h"
 #include "unGridLayout.h"
+#include "unPrintPreview.h"
+#include "unReportPaint.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTableView>
 
 QString TfrmCtiLog::currentRecording() const
@@ -194,15 +194,18 @@ void TfrmCtiLog::bcmdPrintClick()
     if (!postPending()) {
         return;
     }
-    m_rows->fetchAll();
-    TCtiLogReport report(*m_rows, periodText(), m_env.settings.today());
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QStringLiteral("통화 내역 출력중 ...."));
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("통화내역 조회"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&report](QPrinter *p) { report.print(*p); });
-    preview.exec();
+    if (m_rows->sql().isEmpty()) {
+        inform(QString::fromUtf16(kMsgNoPrintData));
+        return;
+    }
+    TPrintJob job;
+    job.report = BuildCtiLogReport(periodText(), [settings = m_env.settings] {
+        TPrintSetup setup;
+        LoadPrintSetup(setup, true, settings);
+        return setup[kPrnGeneral];
+    });
+    job.sources.push_back(std::make_unique<TCtiLogPrintSource>(m_rows->database(), m_rows->sql(), m_rows->params()));
+    PreviewPrintJob(this, job, QStringLiteral("통화내역 조회"));
 }
 
 void TfrmCtiLog::sbHangupClick()

@@ -53,7 +53,7 @@ bool PreviewPrintJob(QWidget *owner, TPrintJob &job, const QString &caption)
         return false;
     }
     QString error;
-    if (!SourceHasRows(job.source(), &error)) {
+    if (!SourceHasRows(job.source(), &error) && (!job.report.printEmpty || !error.isEmpty())) {
         QMessageBox::information(owner, QStringLiteral("프린트"),
             error.isEmpty() ? QString::fromUtf16(kMsgNoPrintData) : error);
         return false;

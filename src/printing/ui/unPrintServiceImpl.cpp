@@ -1,8 +1,11 @@
 #include "unPrintServiceImpl.h"
 
 #include "unCustomerList.h"
+#include "dbRowSet.h"
+#include "unMemoReports.h"
 #include "unPrintJobs.h"
 #include "unPrintPreview.h"
+#include "unPrnCashMode.h"
 #include "unPrnCfg.h"
 #include "unPrnmode.h"
 #include "unReportPaint.h"
@@ -18,7 +21,57 @@ TPrintServiceImpl::TPrintServiceImpl(std::function<TPrintServiceEnv()> env)
 
 bool TPrintServiceImpl::Offers(Report report) const
 {
-    return report == Report::ListModes || report == Report::CustomerDetail;
+    switch (report) {
+    case Report::ListModes:
+    case Report::CustomerDetail:
+    case Report::MemoList:
+    case Report::SingleMemo:
+    case Report::Cash:
+        return true;
+    case Report::UserLayout:
+        break;
+    }
+    return false;
+}
+
+namespace
+{
+// A job over rows the caller already holds.
+TPrintJob RowsJob(TReport report, std::vector<TDataRow> rows)
+{
+    TPrintJob job;
+    job.report = std::move(report);
+    job.sources.push_back(std::make_unique<TRowVectorSource>(std::move(rows)));
+    return job;
+}
+} // namespace
+
+void TPrintServiceImpl::PrintMemoList(QWidget *owner, const QString &name, const QString &office, db::RowSet &memos)
+{
+    LoadPrintSetup(m_setup, true, m_env().ctx); // the margins as last saved
+    TPrintJob job = RowsJob(BuildMemoListReport(m_setup, name, office), ModelRows(memos));
+    PreviewPrintJob(owner, job);
+}
+
+void TPrintServiceImpl::PrintSingleMemo(QWidget *owner, const QString &name, const QString &office, const QString &text)
+{
+    TPrintJob job = RowsJob(BuildSingleMemoReport(name, office), MemoParagraphRows(text));
+    PreviewPrintJob(owner, job);
+}
+
+void TPrintServiceImpl::PrintCash(QWidget *owner, db::RowSet &cash, const TCashReportInfo &info)
+{
+    bool monthSums = true;
+    {
+        TfrmPrn_cash_mode dialog(owner);
+        dialog.exec();
+        if (dialog.choice() != 1) {
+            return;
+        }
+        monthSums = dialog.monthSums();
+    }
+    TPrintJob job = RowsJob(BuildCashReport(info, monthSums), ModelRows(cash));
+    PreviewPrintJob(owner, job);
 }
 
 void TPrintServiceImpl::PrintFromList(QWidget *owner, TCustomerList &list)

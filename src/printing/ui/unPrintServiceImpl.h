@@ -25,6 +25,10 @@ public:
     bool Offers(Report report) const override;
     void PrintFromList(QWidget *owner, TCustomerList &list) override;
     void PrintCustomerDetail(QWidget *owner, TDbContext &ctx, const QString &oid, const TDetailCaptions &captions) override;
+    void PrintMemoList(QWidget *owner, const QString &name, const QString &office, db::RowSet &memos) override;
+    void PrintSingleMemo(QWidget *owner, const QString &name, const QString &office, const QString &text) override;
+    // Asks whether to print the month sums ("출력방식 선택"), then the ledger.
+    void PrintCash(QWidget *owner, db::RowSet &cash, const TCashReportInfo &info) override;
 
     // The margins dialog of the main menu.
     void ShowMarginsDialog(QWidget *owner);

@@ -1,5 +1,15 @@
 #include "unCtiStatistics.h"
 
+#include "dbError.h"
+#include "unCtiLogQuery.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 namespace
 {
 
@@ -50,14 +60,41 @@ TSqlText ItemStatisticsSql(int item, const SqlCondition &conditions, const TOwne
     }
     const TStatItem &it = StatItems().at(item);
     const SqlCondition where = AccessFilter(user, conditions);
-    // An empty value forms one group with an empty title (NULL and '' alike).
-    // Grouped straight on the table: no derived table between the engine and
-    // its sort.
-    const QString sql = join({ QStringLiteral("SELECT COALESCE(") + QLatin1String(it.expression)
-            + QStringLiteral(", '') AS ITEMTITLE, COUNT(*) AS ITEMCOUNT FROM CTI") + where.whereClause(),
+    // Grouped on the bare expression: a COALESCE with a literal branch makes
+    // the engine build every row's key through the CASE path, about three
+    // times the cost of the GROUP BY itself. NULL and empty groups are
+    // merged on this side instead.
+    const QString sql = join({ QStringLiteral("SELECT ") + QLatin1String(it.expression)
+            + QStringLiteral(" AS ITEMTITLE, COUNT(*) AS ITEMCOUNT FROM CTI") + where.whereClause(),
         QStringLiteral("GROUP BY 1"),
         it.byTitle ? QStringLiteral("ORDER BY 1") : QStringLiteral("ORDER BY 2 DESC, 1") });
     return { sql, where.params };
+}
+
+QList<TStatCount> MergeStatCounts(const QList<TStatCount> &ordered, bool byTitle)
+{
+    QList<TStatCount> out;
+    QHash<QString, qsizetype> at;
+    bool merged = false;
+    for (const TStatCount &c : ordered) {
+        const QString title = c.title.trimmed();
+        if (const auto found = at.constFind(title); found != at.constEnd()) {
+            out[*found].count += c.count;
+            merged = true;
+            continue;
+        }
+        at.insert(title, out.size());
+        out.append({ title, c.count });
+    }
+    // Merged groups (the empty title, in practice) have new counts: sorted
+    // again by count, ties in the statement's title order, where the empty
+    // title is the smallest.
+    if (merged && !byTitle) {
+        std::stable_sort(out.begin(), out.end(), [](const TStatCount &a, const TStatCount &b) {
+            return a.count != b.count ? a.count > b.count : a.title.isEmpty() && !b.title.isEmpty();
+        });
+    }
+    return out;
 }
 
 QList<TStatCount> RunItemStatistics(db::Database &db, int item, const SqlCondition &conditions, const TOwnerScope &user)
@@ -69,9 +106,9 @@ QList<TStatCount> RunItemStatistics(db::Database &db, int item, const SqlConditi
     }
     db::Cursor c = db.select(q.sql, q.params);
     while (c.next()) {
-        out.append({ c.row().text(0).trimmed(), c.row().int64(1) });
+        out.append({ c.row().text(0), c.row().int64(1) });
     }
-    return out;
+    return MergeStatCounts(out, StatItems().at(item).byTitle);
 }
 
 // ---- by team, agent, type and hour --------------------------------------------------------
@@ -164,32 +201,109 @@ TSqlText HmsSql(THmsForm form, THmsSplit split, bool byAgent, const SqlCondition
 {
     SqlCondition all = conditions;
     if (form == THmsForm::Time) {
-        // A broken time would stop the cast of the whole statement: only rows
-        // whose start and end look like times count.
-        const QString shape = QStringLiteral("'[0-9]{4}_[0-9]{2}_[0-9]{2} [0-9]{2}_[0-9]{2}_[0-9]{2}'");
-        all &= SqlCondition { QStringLiteral("CSTIME SIMILAR TO ") + shape + QStringLiteral(" AND CETIME SIMILAR TO ") + shape, {} };
+        // Only texts of the stored shape reach the casts (empty and cut-off
+        // times are left out cheaply); a text of that shape that is still no
+        // time stops the statement, and the count is then made row by row.
+        const QString shape = QStringLiteral("'____-__-__ __:__:__'");
+        all &= SqlCondition { QStringLiteral("CSTIME LIKE ") + shape + QStringLiteral(" AND CETIME LIKE ") + shape, {} };
     }
     const SqlCondition where = AccessFilter(user, all);
     const QString inner = where.whereClause();
+    // Grouped on the bare columns (see ItemStatisticsSql); the average is
+    // the sum over the count, worked out here, so the minutes are computed once.
+    const QString team = QStringLiteral("SELECT SOSOCK") + (byAgent ? QStringLiteral(", DDNAME") : QStringLiteral(", ''"));
     QString sql;
     if (form == THmsForm::Time) {
-        const QString minutes = QStringLiteral("DATEDIFF(MINUTE, CAST(CSTIME AS TIMESTAMP), CAST(CETIME AS TIMESTAMP))");
-        sql = join({ QStringLiteral("SELECT COALESCE(SOSOCK, '')") + (byAgent ? QStringLiteral(", COALESCE(DDNAME, '')") : QStringLiteral(", ''"))
-                + QStringLiteral(", COUNT(*), SUM(") + minutes + QStringLiteral("), AVG(CAST(") + minutes
-                + QStringLiteral(" AS DOUBLE PRECISION))"),
+        sql = join({ team + QStringLiteral(", COUNT(*), SUM(") + HmsTalkMinutesSql() + QStringLiteral(")"),
             QStringLiteral("FROM CTI") + inner,
             byAgent ? QStringLiteral("GROUP BY 1, 2 ORDER BY 1, 2") : QStringLiteral("GROUP BY 1 ORDER BY 1") });
     } else if (form == THmsForm::State) {
-        sql = join({ QStringLiteral("SELECT COALESCE(STATE, ''), '', ") + searchExpression(split) + QStringLiteral(", COUNT(*)"),
+        sql = join({ QStringLiteral("SELECT STATE, '', ") + searchExpression(split) + QStringLiteral(", COUNT(*)"),
             QStringLiteral("FROM CTI") + inner, QStringLiteral("GROUP BY 1, 3 ORDER BY 1, 3") });
     } else {
-        sql = join({ QStringLiteral("SELECT COALESCE(SOSOCK, '')") + (byAgent ? QStringLiteral(", COALESCE(DDNAME, '')") : QStringLiteral(", ''"))
-                + QStringLiteral(", ") + searchExpression(split) + QStringLiteral(", COUNT(*)"),
+        sql = join({ team + QStringLiteral(", ") + searchExpression(split) + QStringLiteral(", COUNT(*)"),
             QStringLiteral("FROM CTI") + inner,
             byAgent ? QStringLiteral("GROUP BY 1, 2, 3 ORDER BY 1, 2, 3") : QStringLiteral("GROUP BY 1, 3 ORDER BY 1, 3") });
     }
     return { sql, where.params };
 }
+
+QString HmsTalkMinutesSql()
+{
+    return QStringLiteral("DATEDIFF(MINUTE, CAST(CSTIME AS TIMESTAMP), CAST(CETIME AS TIMESTAMP))");
+}
+
+qint64 TalkMinutes(const QDateTime &start, const QDateTime &end)
+{
+    // Whole minutes between the minutes the times fall in, seconds not looked at.
+    const auto minute = [](const QDateTime &t) { return qint64(std::floor(double(t.toSecsSinceEpoch()) / 60.0)); };
+    return minute(end) - minute(start);
+}
+
+QList<THmsRow> MergeHmsRows(const QList<THmsRow> &ordered)
+{
+    QList<THmsRow> out;
+    QHash<QString, qsizetype> at;
+    bool merged = false;
+    for (THmsRow r : ordered) {
+        r.team = r.team.trimmed();
+        r.agent = r.agent.trimmed();
+        const QString key = r.team + QChar(0) + r.agent + QChar(0) + r.search;
+        if (const auto found = at.constFind(key); found != at.constEnd()) {
+            THmsRow &into = out[*found];
+            into.count += r.count;
+            into.sumTimes += r.sumTimes;
+            merged = true;
+            continue;
+        }
+        at.insert(key, out.size());
+        out.append(r);
+    }
+    if (merged) {
+        std::stable_sort(out.begin(), out.end(), [](const THmsRow &a, const THmsRow &b) {
+            return std::tie(a.team, a.agent, a.search) < std::tie(b.team, b.agent, b.search);
+        });
+    }
+    for (THmsRow &r : out) {
+        r.avgTimes = r.count > 0 ? r.sumTimes / double(r.count) : 0;
+    }
+    return out;
+}
+
+namespace
+{
+
+// The talk times counted row by row, for a log holding a time that has the
+// stored shape but is none; such rows are skipped and counted.
+QList<THmsRow> TalkTimesByRow(db::Database &db, bool byAgent, const SqlCondition &conditions, const TOwnerScope &user,
+    qint64 &skipped)
+{
+    const SqlCondition where = AccessFilter(user, conditions);
+    db::Cursor c = db.select(
+        QStringLiteral("SELECT SOSOCK, DDNAME, CSTIME, CETIME FROM CTI") + where.whereClause(), where.params);
+    QMap<std::pair<QString, QString>, THmsRow> groups;
+    while (c.next()) {
+        const db::Row r = c.row();
+        const QDateTime start = ParseCtiTime(r.text(2).trimmed());
+        const QDateTime end = ParseCtiTime(r.text(3).trimmed());
+        if (!start.isValid() || !end.isValid()) {
+            ++skipped;
+            continue;
+        }
+        const QString team = r.text(0).trimmed();
+        const QString agent = byAgent ? r.text(1).trimmed() : QString();
+        THmsRow &g = groups[{ team, agent }];
+        g.team = team;
+        g.agent = agent;
+        ++g.count;
+        g.sumTimes += double(TalkMinutes(start, end));
+    }
+    return groups.values();
+}
+
+constexpr int kConversionError = 335544334; // isc_convert_error
+
+} // namespace
 
 QString THmsTable::note() const
 {
@@ -279,25 +393,35 @@ THmsTable FillHmsTable(THmsForm form, THmsSplit split, bool byAgent, const QList
 THmsTable RunHmsStatistics(
     db::Database &db, THmsForm form, THmsSplit split, const THmsFilter &filter, const TOwnerScope &user)
 {
-    const TSqlText q = HmsSql(form, split, filter.byAgent, BuildHmsConditions(filter, form), user);
+    const SqlCondition conditions = BuildHmsConditions(filter, form);
+    const TSqlText q = HmsSql(form, split, filter.byAgent, conditions, user);
     QList<THmsRow> rows;
-    db::Cursor c = db.select(q.sql, q.params);
-    while (c.next()) {
-        const db::Row r = c.row();
-        THmsRow row;
-        row.team = r.text(0).trimmed();
-        row.agent = r.text(1).trimmed();
-        if (form == THmsForm::Time) {
-            row.count = r.int64(2);
-            row.sumTimes = r.number(3);
-            row.avgTimes = r.number(4);
-        } else {
-            row.search = r.text(2);
-            row.count = r.int64(3);
+    qint64 skipped = 0;
+    try {
+        db::Cursor c = db.select(q.sql, q.params);
+        while (c.next()) {
+            const db::Row r = c.row();
+            THmsRow row;
+            row.team = r.text(0);
+            row.agent = r.text(1);
+            if (form == THmsForm::Time) {
+                row.count = r.int64(2);
+                row.sumTimes = r.number(3);
+            } else {
+                row.search = r.text(2);
+                row.count = r.int64(3);
+            }
+            rows.append(row);
         }
-        rows.append(row);
+    } catch (const db::Error &e) {
+        if (form != THmsForm::Time || !e.hasCode(kConversionError)) {
+            throw;
+        }
+        rows = TalkTimesByRow(db, filter.byAgent, conditions, user, skipped);
     }
-    return FillHmsTable(form, split, filter.byAgent, rows);
+    THmsTable t = FillHmsTable(form, split, filter.byAgent, MergeHmsRows(rows));
+    t.skipped += skipped;
+    return t;
 }
 
 QString HmsExportTitle(THmsForm form)

@@ -33,6 +33,9 @@ struct TStatCount {
     qint64 count = 0;
     friend bool operator==(const TStatCount &, const TStatCount &) = default;
 };
+// Result rows in the statement's order with the NULL and the empty title
+// (and titles equal once trimmed) in one group.
+QList<TStatCount> MergeStatCounts(const QList<TStatCount> &ordered, bool byTitle);
 // Throws db::Error.
 QList<TStatCount> RunItemStatistics(db::Database &db, int item, const SqlCondition &conditions, const TOwnerScope &user);
 
@@ -77,6 +80,13 @@ struct THmsRow {
     double sumTimes = 0;
     double avgTimes = 0;
 };
+// Result rows in the statement's order, names trimmed, with the NULL and the
+// empty team or agent in one row; the average as the sum over the count.
+QList<THmsRow> MergeHmsRows(const QList<THmsRow> &ordered);
+// The minutes between two times as the statistics count them: between the
+// minutes they fall in.
+qint64 TalkMinutes(const QDateTime &start, const QDateTime &end);
+QString HmsTalkMinutesSql();
 // The table from result rows ordered by their label.
 THmsTable FillHmsTable(THmsForm form, THmsSplit split, bool byAgent, const QList<THmsRow> &rows);
 

@@ -174,4 +174,60 @@ TEST_P(CallStatsDb, TalkTimesLeaveOutUnfinishedCalls)
     EXPECT_EQ(t.rows[1], QStringList({ "영업햏.김똠", "2", "5", "2.50" }));
 }
 
+// A NULL and an empty value are one group, wherever they sort: in the item
+// counts and in the team tables, alone or with the agent.
+TEST_P(CallStatsDb, NullAndEmptyValuesFormOneGroup)
+{
+    addCall("7", "2024-03-06 10:00:00", { { "SUBAL", "수신" }, { "DDNAME", "김똠" } }); // no team, relation or type
+    addCall("8", "2024-03-06 11:00:00",
+        { { "SUBAL", "수신" }, { "SOSOCK", "" }, { "DDNAME", "김똠" }, { "STATE", "" }, { "CONCERN1", "" } });
+    EXPECT_EQ(RunItemStatistics(db(), 0, {}, ctx.user),
+        QList<TStatCount>({ { "", 3 }, { "거래처", 3 }, { "VIP", 2 } }));
+    EXPECT_EQ(byTitle(RunItemStatistics(db(), 7, {}, ctx.user)), byTitle(bare(QStringLiteral("STATE"))));
+
+    THmsFilter f;
+    f.start = QDate(2024, 3, 6);
+    f.end = QDate(2024, 3, 6);
+    f.byAgent = true;
+    const THmsTable t = RunHmsStatistics(db(), THmsForm::Agent, THmsSplit::Hour, f, ctx.user);
+    ASSERT_EQ(t.rows.size(), 2);
+    EXPECT_EQ(t.rows[0][0], QStringLiteral(".김똠"));
+    EXPECT_EQ(t.rows[0][11], QStringLiteral("1"));
+    EXPECT_EQ(t.rows[0][12], QStringLiteral("1"));
+    EXPECT_EQ(t.rows[0].last(), QStringLiteral("2"));
+}
+
+// A time of the stored shape that is no time (30 February) does not stop the
+// talk-time count: the count is made row by row, the same for the other
+// rows, and the broken row is counted in the note.
+TEST_P(CallStatsDb, TalkTimesSurviveATimeOfTheRightShapeThatIsNone)
+{
+    THmsFilter f;
+    f.start = QDate(2023, 1, 1);
+    f.end = QDate(2024, 3, 31);
+    const THmsTable clean = RunHmsStatistics(db(), THmsForm::Time, THmsSplit::Hour, f, ctx.user);
+    EXPECT_TRUE(clean.note().isEmpty());
+    addCall("9", "2024-03-02 10:00:00", { { "CETIME", "2024-02-30 10:05:00" }, { "SOSOCK", "영업햏" }, { "DDNAME", "김똠" } });
+    const THmsTable broken = RunHmsStatistics(db(), THmsForm::Time, THmsSplit::Hour, f, ctx.user);
+    EXPECT_EQ(broken.rows, clean.rows);
+    EXPECT_EQ(broken.skipped, 1);
+    EXPECT_FALSE(broken.note().isEmpty());
+    f.byAgent = true;
+    const THmsTable byAgent = RunHmsStatistics(db(), THmsForm::Time, THmsSplit::Hour, f, ctx.user);
+    EXPECT_EQ(byAgent.rows[1], QStringList({ "영업햏.김똠", "2", "5", "2.50" }));
+
+    // The row-by-row minutes are the engine's: seconds are not looked at.
+    const QList<std::tuple<const char *, const char *, qint64>> spans { { "2024-03-05 09:10:59", "2024-03-05 09:11:00", 1 },
+        { "2024-03-05 09:10:00", "2024-03-05 09:10:59", 0 }, { "2024-03-31 23:59:59", "2024-04-01 00:09:59", 10 } };
+    for (const auto &[a, b, minutes] : spans) {
+        EXPECT_EQ(TalkMinutes(ParseCtiTime(QLatin1String(a)), ParseCtiTime(QLatin1String(b))), minutes) << a;
+        EXPECT_EQ(db().selectValue(QStringLiteral("SELECT DATEDIFF(MINUTE, CAST(? AS TIMESTAMP), CAST(? AS TIMESTAMP)) "
+                                                  "FROM RDB$DATABASE"),
+                          { QLatin1String(a), QLatin1String(b) })
+                      .toLongLong(),
+            minutes)
+            << a;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, CallStatsDb, VUDOVOR_FB_TARGETS);

@@ -32,6 +32,8 @@ TCtiLogRows::TCtiLogRows(QObject *parent)
     : db::RowSet(parent)
 {
     setTable(QStringLiteral("CTI"));
+    // A long period scrolled to its end keeps only the blocks near the screen.
+    setBlockWindow(10);
     hooks().beforePost = [](db::RowSet &rows) { return ConsultationPostAllowed(rows); };
 }
 

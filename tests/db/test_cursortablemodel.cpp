@@ -116,6 +116,51 @@ TEST_P(CursorTableModelTest, ABadQueryLeavesAnEmptyModelAndAnError)
     EXPECT_FALSE(model.canFetchMore());
 }
 
+// With a window of blocks the model lets the oldest go and reads it again
+// when its rows are asked for: the same rows, blobs included; rows that came
+// before it since (a new call at the top) do not shift it, nor does the
+// loss of its first row.
+TEST_P(CursorTableModelTest, AWindowOfBlocksHoldsFewAndGivesEveryRowBack)
+{
+    fill(1000);
+    db::CursorTableModel model;
+    model.setBlockSize(100);
+    model.setBlockWindow(3);
+    model.setQuery(db(), QStringLiteral("SELECT OID, NAME, MEMO FROM T ORDER BY OID DESC"));
+    model.fetchAll();
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_LE(model.heldBlocks(), 3);
+    const auto expectRow = [&](int row) {
+        const int n = 999 - row;
+        EXPECT_EQ(model.key(row), oid(n)) << row;
+        EXPECT_EQ(model.text(row, 1), QStringLiteral("똠%1").arg(n)) << row;
+        EXPECT_EQ(model.value(row, 2).toString(), QStringLiteral("메모%1").arg(n)) << row;
+    };
+    for (int row : { 0, 5, 150, 999, 420, 0 }) {
+        expectRow(row);
+        EXPECT_LE(model.heldBlocks(), 3);
+    }
+    // New rows sort first; the blocks read again are found by their first key.
+    db().execute(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('99999999999999999998', '새1')"));
+    db().execute(QStringLiteral("INSERT INTO T (OID, NAME) VALUES ('99999999999999999999', '새2')"));
+    for (int row : { 150, 999, 0, 420, 101 }) {
+        expectRow(row);
+    }
+    db().execute(QStringLiteral("DELETE FROM T WHERE OID = ?"), { oid(999 - 500) });
+    model.text(0, 1);
+    model.text(999, 1);
+    model.text(300, 1); // blocks 0, 9 and 3 held: block 5 was let go
+    EXPECT_EQ(model.key(501), oid(999 - 501)); // placed by its last row
+    expectRow(599);
+    expectRow(600);
+    // Without a window every block stays.
+    db::CursorTableModel all;
+    all.setBlockSize(100);
+    all.setQuery(db(), QStringLiteral("SELECT OID, NAME FROM T ORDER BY OID"));
+    all.fetchAll();
+    EXPECT_EQ(all.heldBlocks(), 11);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, CursorTableModelTest, VUDOVOR_FB_TARGETS);
 
 } // namespace

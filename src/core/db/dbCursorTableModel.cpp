@@ -68,7 +68,10 @@ void CursorTableModel::setOpenCursor(const Database &db, const QString &sql, con
     reopen();
     if (firstRowCount > 0) {
         beginInsertRows({}, 0, firstRowCount - 1);
+        m_blockKeys.push_back(blockKeys(firstRows));
         m_blocks.push_back(std::move(firstRows));
+        m_blockUse.push_back(++m_useClock);
+        ++m_heldBlocks;
         for (int i = 0; i < firstRowCount; ++i) {
             m_slots.push_back(Slot { i, -1 });
         }
@@ -97,6 +100,9 @@ void CursorTableModel::open()
     m_cursor = Cursor();
     m_names.clear();
     m_blocks.clear();
+    m_blockKeys.clear();
+    m_blockUse.clear();
+    m_heldBlocks = 0;
     m_slots.clear();
     m_held.clear();
     m_rawRows = 0;
@@ -143,6 +149,9 @@ void CursorTableModel::clear()
     m_cursor = Cursor();
     m_layout.reset();
     m_blocks.clear();
+    m_blockKeys.clear();
+    m_blockUse.clear();
+    m_heldBlocks = 0;
     m_slots.clear();
     m_held.clear();
     m_names.clear();
@@ -157,6 +166,129 @@ void CursorTableModel::clear()
 void CursorTableModel::setBlockSize(int rows)
 {
     m_blockSize = std::max(1, rows);
+}
+
+void CursorTableModel::setBlockWindow(int blocks)
+{
+    m_blockWindow = std::max(0, blocks);
+    keepWindow(m_blocks.empty() ? 0 : m_blocks.size() - 1);
+}
+
+int CursorTableModel::heldBlocks() const
+{
+    return m_heldBlocks;
+}
+
+std::pair<QString, QString> CursorTableModel::blockKeys(const QByteArray &rows) const
+{
+    const int c = columnIndex(m_keyColumn);
+    if (c < 0 || rows.isEmpty() || !m_layout) {
+        return {};
+    }
+    const auto key = [&](qsizetype offset) {
+        return Row(m_layout.get(), reinterpret_cast<const unsigned char *>(rows.constData()) + offset, m_cursor.transaction())
+            .text(c);
+    };
+    try {
+        return { key(0), key(rows.size() - m_layout->size) };
+    } catch (const Error &) {
+        return {};
+    }
+}
+
+void CursorTableModel::keepWindow(size_t keep) const
+{
+    while (m_blockWindow > 0 && m_heldBlocks > m_blockWindow) {
+        size_t oldest = m_blocks.size();
+        for (size_t b = 0; b < m_blocks.size(); ++b) {
+            if (b != keep && !m_blocks[b].isEmpty() && (oldest == m_blocks.size() || m_blockUse[b] < m_blockUse[oldest])) {
+                oldest = b;
+            }
+        }
+        if (oldest == m_blocks.size()) {
+            return;
+        }
+        m_blocks[oldest] = QByteArray();
+        --m_heldBlocks;
+    }
+}
+
+bool CursorTableModel::refetchBlock(size_t block) const
+{
+    const int size = m_openBlockSize;
+    const int first = int(block) * size;
+    const int count = std::min(size, m_rawRows - first);
+    const qsizetype width = m_layout->size;
+    const auto &[firstKey, lastKey] = m_blockKeys[block];
+    const int keyColumn = columnIndex(m_keyColumn);
+    const bool keyed = keyColumn >= 0 && !firstKey.isEmpty();
+    // Rows that came or went before the block move it: look a block further
+    // each way until its first row (or, when that one is gone, its last) is
+    // found again with the whole block after it.
+    for (int reach = 0; reach <= 2 * size; reach += size) {
+        const int from = std::max(0, first - reach);
+        const int wantedRows = count + (first - from) + reach;
+        QByteArray rows;
+        try {
+            Params params = m_params;
+            params << from + 1 << from + wantedRows;
+            Database db = m_db; // a handle of the same connection
+            Cursor c = db.select(m_sql + QStringLiteral(" ROWS ? TO ?"), params);
+            rows.reserve(width * wantedRows);
+            c.fetchBlock(rows, wantedRows);
+        } catch (const Error &) {
+            return false;
+        }
+        const int got = int(rows.size() / width);
+        const bool atEnd = got < wantedRows;
+        const auto find = [&](const QString &key) {
+            for (int i = 0; keyed && i < got; ++i) {
+                const auto *data = reinterpret_cast<const unsigned char *>(rows.constData()) + i * width;
+                if (Row(m_layout.get(), data, m_cursor.transaction()).text(keyColumn) == key) {
+                    return i;
+                }
+            }
+            return -1;
+        };
+        int at = find(firstKey);
+        if (at < 0) {
+            const int last = find(lastKey);
+            at = last >= 0 ? std::max(0, last - count + 1) : -1;
+        }
+        const bool whole = at >= 0 && (got - at >= count || atEnd);
+        if (!whole && keyed && reach < 2 * size) {
+            continue;
+        }
+        if (at < 0) {
+            at = std::min(first - from, std::max(0, got - count)); // both gone: the rows now at its place
+        }
+        QByteArray kept(rows.mid(at * width, count * width));
+        // A block that came back short (rows deleted at the end) repeats its
+        // last row, never left shorter than the slots that point into it.
+        while (!kept.isEmpty() && kept.size() < count * width) {
+            kept.append(kept.right(width));
+        }
+        if (kept.isEmpty()) {
+            return false;
+        }
+        m_blocks[block] = std::move(kept);
+        ++m_heldBlocks;
+        return true;
+    }
+    return false;
+}
+
+const unsigned char *CursorTableModel::rawData(int raw) const
+{
+    const size_t b = size_t(raw / m_openBlockSize);
+    if (m_blocks[b].isEmpty()) {
+        if (!refetchBlock(b)) {
+            return nullptr;
+        }
+        keepWindow(b);
+    }
+    m_blockUse[b] = ++m_useClock;
+    return reinterpret_cast<const unsigned char *>(m_blocks[b].constData()) + qsizetype(raw % m_openBlockSize) * m_layout->size;
 }
 
 bool CursorTableModel::fetchBlock()
@@ -180,7 +312,11 @@ bool CursorTableModel::fetchBlock()
     }
     const int first = int(m_slots.size());
     beginInsertRows({}, first, first + got - 1);
+    m_blockKeys.push_back(m_blockWindow > 0 ? blockKeys(block) : std::pair<QString, QString>());
     m_blocks.push_back(std::move(block));
+    m_blockUse.push_back(++m_useClock);
+    ++m_heldBlocks;
+    keepWindow(m_blocks.size() - 1);
     m_slots.reserve(m_slots.size() + size_t(got));
     for (int i = 0; i < got; ++i) {
         m_slots.push_back(Slot { m_rawRows + i, -1 });
@@ -195,11 +331,8 @@ void CursorTableModel::fetchAll()
     while (fetchBlock()) { }
 }
 
-Row CursorTableModel::rawRow(int raw) const
+Row CursorTableModel::rawRow(const unsigned char *data) const
 {
-    const QByteArray &block = m_blocks[size_t(raw / m_openBlockSize)];
-    const auto *data = reinterpret_cast<const unsigned char *>(block.constData())
-        + qsizetype(raw % m_openBlockSize) * m_layout->size;
     return Row(m_layout.get(), data, m_cursor.transaction());
 }
 
@@ -305,8 +438,12 @@ QVariant CursorTableModel::storedValue(int row, int column) const
     if (s.held >= 0) {
         return m_held[size_t(s.held)].value(column);
     }
+    const unsigned char *data = rawData(s.raw);
+    if (!data) {
+        return {}; // a block that could not be read again shows empty
+    }
     try {
-        return rawRow(s.raw).value(column);
+        return rawRow(data).value(column);
     } catch (const Error &) {
         return {}; // a blob that can no longer be read shows empty
     }
@@ -328,8 +465,12 @@ QString CursorTableModel::storedText(int row, int column) const
         }
         return v.toString();
     }
+    const unsigned char *data = rawData(s.raw);
+    if (!data) {
+        return {};
+    }
     try {
-        return rawRow(s.raw).text(column);
+        return rawRow(data).text(column);
     } catch (const Error &) {
         return {};
     }

@@ -47,6 +47,14 @@ public:
     // Rows per block (default 200); applies from the next query.
     void setBlockSize(int rows);
     int blockSize() const { return m_blockSize; }
+    // At most this many blocks of raw rows are held (0, the default: every
+    // block); the least recently used one is let go, and fetched again when
+    // one of its rows is asked for: by position within the same statement,
+    // placed by the keys of its first and last rows when rows came or went
+    // before it.
+    // Only for a statement that does not limit its own rows (ROWS, FIRST).
+    void setBlockWindow(int blocks);
+    int heldBlocks() const;
     bool isComplete() const { return !m_cursor.isOpen(); }
     // Fetches every remaining row (printing, export of the whole list).
     void fetchAll();
@@ -113,7 +121,12 @@ protected:
 private:
     void open();
     void reopen();
-    Row rawRow(int raw) const;
+    // The raw row's bytes; null when its block could not be fetched again.
+    const unsigned char *rawData(int raw) const;
+    Row rawRow(const unsigned char *data) const;
+    bool refetchBlock(size_t block) const;
+    void keepWindow(size_t keep) const;
+    std::pair<QString, QString> blockKeys(const QByteArray &rows) const; // first and last row's key
 
     Database m_db;
     QString m_sql;
@@ -124,7 +137,12 @@ private:
     bool m_open = false;
     int m_blockSize = 200;
     int m_openBlockSize = 200;
-    std::vector<QByteArray> m_blocks;
+    mutable std::vector<QByteArray> m_blocks; // an empty block was let go
+    std::vector<std::pair<QString, QString>> m_blockKeys; // with a window: each block's first and last key
+    mutable std::vector<quint64> m_blockUse;
+    mutable quint64 m_useClock = 0;
+    mutable int m_heldBlocks = 0;
+    int m_blockWindow = 0;
     int m_rawRows = 0;
     std::vector<Slot> m_slots;
     std::vector<QVariantList> m_held;

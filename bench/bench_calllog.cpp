@@ -143,6 +143,13 @@ void measure(const BenchData &data, const QString &label)
                .arg(before / 1024.0, 0, 'f', 1)
                .arg(midway / 1024.0, 0, 'f', 1)
                .arg(BenchResidentKb("VmRSS:") / 1024.0, 0, 'f', 1);
+    // Back at the top: the first screen, let go on the way down, is read again.
+    t.restart();
+    for (int r = 0; r < kScreen; ++r) {
+        rows.text(r, 1);
+    }
+    out << QStringLiteral("  back at the top: the first screen read again in %1 ms\n")
+               .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 2);
     rows.clear();
 
     // Every grouping over the last month beside the bare GROUP BY of the same rows.

@@ -44,32 +44,22 @@ void LayOutCtiLog(TReport &r, const QString &period)
     p.text(0, 56, 40, QStringLiteral("기간:"), { 12 });
     p.text(40, 56, width - 40, period, { 12 }).name = QStringLiteral("qlabTime");
 
-    struct Column {
-        const char *field;
-        const char16_t *title;
-        double share;
+    static const std::pair<const char *, const char16_t *> columns[] = {
+        { "SUBAL", u"[수/발]" },
+        { "TELNO", u"[전화번호]" },
+        { "NAME", u"[이름]" },
+        { "OFFICE", u"[회사]" },
+        { "TIMES", u"[통화시간]" },
+        { "CSTIME", u"[통화시각]" },
+        { "DOC", u"주요내용" },
     };
-    static const Column columns[] = {
-        { "SUBAL", u"[수/발]", 0.07 },
-        { "TELNO", u"[전화번호]", 0.13 },
-        { "NAME", u"[이름]", 0.11 },
-        { "OFFICE", u"[회사]", 0.15 },
-        { "TIMES", u"[통화시간]", 0.08 },
-        { "CSTIME", u"[통화시각]", 0.15 },
-        { "DOC", u"주요내용", 0.31 },
-    };
-    r.columnHeader.height = PxToMm(24);
-    r.columnHeader.fill = QColor(218, 244, 254);
-    TBandWriter h(r.columnHeader, kGulim);
-    r.detail.height = PxToMm(20);
-    TBandWriter d(r.detail, kGulim);
-    double x = 0;
-    for (const Column &c : columns) {
-        const double w = width * c.share;
-        h.text(x + 2, 4, w - 4, QString::fromUtf16(c.title), { 12, true });
-        d.field(x + 2, 2, w - 4, QLatin1String(c.field), { 11 });
-        x += w;
+    static const double shares[] = { 0.07, 0.13, 0.11, 0.15, 0.08, 0.15, 0.31 };
+    std::vector<TListColumn> list;
+    for (size_t i = 0; i < std::size(columns); ++i) {
+        list.push_back({ QString::fromUtf16(columns[i].second), width * shares[i], TrimmedField(columns[i].first) });
     }
+    AddListColumns(r, kGulim, list);
+    TBandWriter d(r.detail, kGulim);
     d.rule(0, 19, width, 0, QColor(160, 160, 160));
 
     r.pageFooter.height = PxToMm(22);

@@ -36,3 +36,28 @@ QString GeneralPrintFace(const TPrintSetup &setup)
     const QString &face = setup[kPrnGeneral].lab_font_name;
     return face.isEmpty() ? QStringLiteral("굴림체") : face;
 }
+
+QVector<double> AddListColumns(TReport &r, const QString &face, const std::vector<TListColumn> &columns)
+{
+    const double width = BandWidthPx(r);
+    r.columnHeader.height = PxToMm(24);
+    r.columnHeader.fill = QColor(218, 244, 254);
+    r.detail.height = PxToMm(20);
+    TBandWriter h(r.columnHeader, face);
+    TBandWriter d(r.detail, face);
+    QVector<double> lefts;
+    double x = 0;
+    for (const TListColumn &c : columns) {
+        const double w = c.width > 0 ? c.width : width - x;
+        h.text(x + 2, 4, w - 4, c.title, { 12, true }, c.align);
+        d.expr(x + 2, 2, w - 4, c.value, { 11 }, c.align);
+        lefts << x;
+        x += w;
+    }
+    return lefts;
+}
+
+std::function<QString(const TDataRow &)> TrimmedField(const char *field)
+{
+    return [f = QString::fromLatin1(field)](const TDataRow &r) { return r.text(f).trimmed(); };
+}

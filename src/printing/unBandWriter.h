@@ -90,5 +90,19 @@ void ApplySetupMargins(TReport &r, const TPrintSetupRecord &g);
 void AddPageHeader(TReport &r, const QString &title, double titlePx, const QString &face);
 // The footer text at the bottom right of every page.
 void AddPageFooter(TReport &r, const QString &text);
+// One column of a list: its heading, its width in design pixels (0: the rest
+// of the line) and what each row shows in it.
+struct TListColumn {
+    QString title;
+    double width = 0;
+    std::function<QString(const TDataRow &)> value;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+// The tinted column header and a detail line of 20 pixels with the columns
+// side by side; answers each column's left edge.
+QVector<double> AddListColumns(TReport &r, const QString &face, const std::vector<TListColumn> &columns);
+// The row's text of the field, trimmed.
+std::function<QString(const TDataRow &)> TrimmedField(const char *field);
+
 // The general print font (record 0), "굴림체" when none is set.
 QString GeneralPrintFace(const TPrintSetup &setup);

@@ -11,11 +11,6 @@ namespace
 
 const QString kGulim = QStringLiteral("굴림");
 
-std::function<QString(const TDataRow &)> Field(const char *name)
-{
-    return [f = QString::fromLatin1(name)](const TDataRow &r) { return r.text(f).trimmed(); };
-}
-
 // An amount column: "0" and empty print nothing.
 QString AmountText(const TDataRow &r, const QString &field)
 {
@@ -82,10 +77,10 @@ TReport BuildMemoListReport(const TPrintSetup &setup, const QString &title, cons
     TBandWriter d(r.detail, face);
     d.rule(0, 0, width, 0);
     const std::pair<const char16_t *, std::function<QString(const TDataRow &)>> lines[] = {
-        { u"이름:", Field("NAME") },
-        { u"구분:", Field("MMGUBUN") },
-        { u"진행상태:", Field("MMSTATE") },
-        { u"약속일:", Field("NEXTDATE") },
+        { u"이름:", TrimmedField("NAME") },
+        { u"구분:", TrimmedField("MMGUBUN") },
+        { u"진행상태:", TrimmedField("MMSTATE") },
+        { u"약속일:", TrimmedField("NEXTDATE") },
         { u"등록일:",
             [](const TDataRow &row) {
                 const QString both = row.text(QStringLiteral("WDATE")).trimmed() + QLatin1Char(' ')
@@ -178,43 +173,22 @@ TReport BuildCashReport(const TCashReportInfo &info, bool monthSums)
     p.text(width - 260, 38, 150, {}, { 12 }, Qt::AlignRight).system = TReportItem::System::Date;
     p.text(width - 100, 38, 100, {}, { 12 }, Qt::AlignRight).system = TReportItem::System::PageNumber;
 
-    struct Column {
-        const char16_t *title;
-        double w;
-        std::function<QString(const TDataRow &)> value;
-        bool right;
+    const auto amount = [](const char *field) {
+        return [f = QString::fromLatin1(field)](const TDataRow &row) { return AmountText(row, f); };
     };
-    const std::vector<Column> columns {
-        { u"No", 40, [sums](const TDataRow &) { return QString::number(sums->number); }, false },
-        { u"날 자", 90, Field("INOUTDAY"), false },
-        { u"입/출", 50, Field("INOUT"), false },
-        { u"계  정", 110, Field("CASHITEM"), false },
-        { u"내  역", 250, Field("DOC"), false },
-        { u"입금(원)", 110, [](const TDataRow &row) { return AmountText(row, QStringLiteral("INMONEY")); }, true },
-        { u"출금(원)", 110, [](const TDataRow &row) { return AmountText(row, QStringLiteral("OUTMONEY")); }, true },
-        { u"결재방법", 80, Field("CASH"), false },
-        { u"고객명", 80, Field("NAME"), false },
-        { u"업체명", 0, Field("OFFICE"), false },
-    };
-    r.columnHeader.height = PxToMm(24);
-    r.columnHeader.fill = QColor(218, 244, 254);
-    TBandWriter h(r.columnHeader, kGulim);
-    r.detail.height = PxToMm(20);
+    const QVector<double> at = AddListColumns(r, kGulim,
+        { { QStringLiteral("No"), 40, [sums](const TDataRow &) { return QString::number(sums->number); } },
+            { QStringLiteral("날 자"), 90, TrimmedField("INOUTDAY") },
+            { QStringLiteral("입/출"), 50, TrimmedField("INOUT") },
+            { QStringLiteral("계  정"), 110, TrimmedField("CASHITEM") },
+            { QStringLiteral("내  역"), 250, TrimmedField("DOC") },
+            { QStringLiteral("입금(원)"), 110, amount("INMONEY"), Qt::AlignRight },
+            { QStringLiteral("출금(원)"), 110, amount("OUTMONEY"), Qt::AlignRight },
+            { QStringLiteral("결재방법"), 80, TrimmedField("CASH") },
+            { QStringLiteral("고객명"), 80, TrimmedField("NAME") },
+            { QStringLiteral("업체명"), 0, TrimmedField("OFFICE") } });
+    const double inX = at[5], outX = at[6];
     TBandWriter d(r.detail, kGulim);
-    double x = 0;
-    double inX = 0, outX = 0;
-    for (const Column &c : columns) {
-        const double w = c.w > 0 ? c.w : width - x;
-        const Qt::Alignment a = c.right ? Qt::AlignRight : Qt::AlignLeft;
-        h.text(x + 2, 4, w - 4, QString::fromUtf16(c.title), { 12, true }, a);
-        d.expr(x + 2, 2, w - 4, c.value, { 11 }, a);
-        if (c.title == std::u16string_view(u"입금(원)")) {
-            inX = x;
-        } else if (c.title == std::u16string_view(u"출금(원)")) {
-            outX = x;
-        }
-        x += w;
-    }
     d.rule(0, 19, width, 0, QColor(190, 190, 190));
     r.detail.beforePrint = [sums](TReportBand &, const TDataRow &row) {
         ++sums->number;

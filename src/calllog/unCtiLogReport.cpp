@@ -2,6 +2,7 @@
 
 #include "unBandWriter.h"
 #include "unCtiLogQuery.h"
+#include "unMemoReports.h"
 
 namespace
 {
@@ -24,6 +25,35 @@ bool TCtiLogPrintSource::next(TDataRow &row)
         TalkTimeText(row.text(QStringLiteral("GUBUN")).trimmed(), row.text(QStringLiteral("CSTIME")).trimmed(),
             row.text(QStringLiteral("CETIME")).trimmed()));
     return true;
+}
+
+std::vector<TDataRow> CallRowsForPrint(db::CursorTableModel &model)
+{
+    std::vector<TDataRow> rows = ModelRows(model);
+    if (rows.empty()) {
+        return rows;
+    }
+    QStringList names = model.columnNames();
+    const bool computed = names.contains(QStringLiteral("TIMES"), Qt::CaseInsensitive);
+    if (!computed) {
+        names << QStringLiteral("TIMES");
+    }
+    const auto shared = TDataRow::makeNames(names);
+    std::vector<TDataRow> out;
+    out.reserve(rows.size());
+    for (const TDataRow &r : rows) {
+        QVector<QVariant> values;
+        values.reserve(names.size());
+        for (const QString &n : names) {
+            values << r.value(n);
+        }
+        TDataRow row(shared, std::move(values));
+        row.set(QStringLiteral("TIMES"),
+            TalkTimeText(r.text(QStringLiteral("GUBUN")).trimmed(), r.text(QStringLiteral("CSTIME")).trimmed(),
+                r.text(QStringLiteral("CETIME")).trimmed()));
+        out.push_back(std::move(row));
+    }
+    return out;
 }
 
 namespace

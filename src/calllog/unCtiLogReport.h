@@ -10,6 +10,11 @@
 
 #include <QImage>
 
+namespace db
+{
+class CursorTableModel;
+}
+
 #include <functional>
 
 // The log's statement run again on a cursor of its own (the grid holds only
@@ -25,6 +30,9 @@ public:
 private:
     TStatementSource m_rows;
 };
+
+// Rows a grid holds (CTI rows), each with its talk time as TIMES.
+std::vector<TDataRow> CallRowsForPrint(db::CursorTableModel &rows);
 
 // "통화내역", A4 landscape; the general print setup's margins as `general`
 // gives them at the start of every run. An empty list prints its header

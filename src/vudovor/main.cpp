@@ -5,6 +5,7 @@
 #include "unCallLogEnv.h"
 #include "unConcerns.h"
 #include "unCtiLogDialogs.h"
+#include "unCtiLogPrint.h"
 #include "unCustomerEditorLink.h"
 #include "unDm.h"
 #include "unEditdataOpen.h"
@@ -277,7 +278,7 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
         env.userAdd11 = dm.SessionUser.addr1;
         env.userAdd12 = dm.SessionUser.addr2;
         return env;
-    });
+    }).setCallsPrinter(&PrintCallRows);
     // The list's and record form's message commands open the same window.
     static TSmsMessageService messages([&dm] { return SmsWindowEnvFrom(dm); });
     SetMessageService(&messages);

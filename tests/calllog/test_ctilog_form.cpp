@@ -4,6 +4,8 @@
 #include "scratchroot.h"
 #include "pdftext.h"
 #include "unCtiLog.h"
+#include "unCtiLogPrint.h"
+#include "unPrintServiceImpl.h"
 #include "unPrintPreview.h"
 #include "unReportPaint.h"
 
@@ -185,6 +187,22 @@ TEST_P(CtiLogForm, PrintsTheSearchedCallsToPdf)
     f->bcmdPrintClick();
     EXPECT_TRUE(InOrder(text, { "통화내역", "기간:", "주요내용", "Sorvanti 고객 (상세정보)" }));
     EXPECT_FALSE(text.contains(QStringLiteral("홍길똠")));
+    EXPECT_DOUBLE_EQ(left, 12.0);
+
+    // The record form's calls of one customer, through the print service once
+    // the program has handed it the call log's print.
+    TPrintServiceEnv env;
+    env.ctx = settings;
+    TPrintServiceImpl service([env] { return env; });
+    EXPECT_FALSE(service.Offers(IPrintService::Report::CallLog));
+    service.setCallsPrinter(&PrintCallRows);
+    ASSERT_TRUE(service.Offers(IPrintService::Report::CallLog));
+    db::RowSet calls;
+    calls.setQuery(db(), QStringLiteral("SELECT * FROM CTI WHERE NAME = ? ORDER BY CSTIME DESC"), { QStringLiteral("홍길똠") });
+    service.PrintCalls(nullptr, calls, QStringLiteral("2024-03-01 00:00:00 부터 2024-03-31 23:59:59 까지"));
+    EXPECT_TRUE(InOrder(text, { "통화내역", "2024-03-01 00:00:00 부터 2024-03-31 23:59:59 까지", "홍길똠", "02:03",
+                                  "Sorvanti 고객 (상세정보)" }));
+    EXPECT_FALSE(text.contains(QStringLiteral("박햏")));
     EXPECT_DOUBLE_EQ(left, 12.0);
     SetPreviewHook({});
 }

@@ -28,6 +28,8 @@ bool TPrintServiceImpl::Offers(Report report) const
     case Report::SingleMemo:
     case Report::Cash:
         return true;
+    case Report::CallLog:
+        return bool(m_callsPrinter);
     case Report::UserLayout:
         break;
     }
@@ -158,6 +160,14 @@ void TPrintServiceImpl::ShowMarginsDialog(QWidget *owner)
 {
     TfrmPrnCfg dialog(m_setup, m_env().ctx, owner);
     dialog.exec();
+}
+
+void TPrintServiceImpl::PrintCalls(QWidget *owner, db::RowSet &calls, const QString &period)
+{
+    if (m_callsPrinter) {
+        LoadPrintSetup(m_setup, true, m_env().ctx); // the margins as last saved
+        m_callsPrinter(owner, calls, period, m_setup[kPrnGeneral]);
+    }
 }
 
 TPrintServiceImpl &RegisterPrintService(std::function<TPrintServiceEnv()> env)

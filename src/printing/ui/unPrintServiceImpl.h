@@ -29,6 +29,11 @@ public:
     void PrintSingleMemo(QWidget *owner, const QString &name, const QString &office, const QString &text) override;
     // Asks whether to print the month sums ("출력방식 선택"), then the ledger.
     void PrintCash(QWidget *owner, db::RowSet &cash, const TCashReportInfo &info) override;
+    // Through the call log's report, which the program hands in (the call
+    // log stands beside this library); offered once it has.
+    void PrintCalls(QWidget *owner, db::RowSet &calls, const QString &period) override;
+    using TCallsPrinter = std::function<void(QWidget *, db::RowSet &, const QString &, const TPrintSetupRecord &)>;
+    void setCallsPrinter(TCallsPrinter printer) { m_callsPrinter = std::move(printer); }
 
     // The margins dialog of the main menu.
     void ShowMarginsDialog(QWidget *owner);
@@ -38,6 +43,7 @@ private:
     std::function<TPrintServiceEnv()> m_env;
     TPrintSetup m_setup = DefaultPrintSetup(); // the shared record the dialogs edit
     TPrintTitles m_titles;
+    TCallsPrinter m_callsPrinter;
 };
 
 // Registers the service for the run (SetPrintService) and answers it.

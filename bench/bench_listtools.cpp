@@ -73,9 +73,7 @@ void batchChange(db::Database &dbh, BareFb &bare, const TOwnerScope &user, qint6
     // statement back, so each run changes the same rows.
     const qint64 rows = qMin<qint64>(100000, customers);
     dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = NULL WHERE EXTSTR5 IN ('bench-a', 'bench-b')"));
-    dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = 'bench-a' WHERE OID IN (SELECT FIRST %1 OID FROM ADDR "
-                               "ORDER BY OID)")
-                    .arg(rows));
+    dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = 'bench-a' ORDER BY OID ROWS %1").arg(rows));
     TBatchChangeRequest request { QStringLiteral("EXTSTR5"), QStringLiteral("bench-a"), false,
         QStringLiteral("bench-b"), false, std::nullopt };
     qint64 changed = 0;

@@ -38,14 +38,7 @@ TfrmConcern::TfrmConcern(TConcernEnv env, QWidget *parent)
     lists->addWidget(m_first);
     lists->addWidget(m_second);
     v->addLayout(lists, 1);
-    auto *close = new QPushButton(QStringLiteral("닫기"), this);
-    close->setObjectName(QStringLiteral("bcmdClose"));
-    close->setAutoDefault(false);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(close);
-    v->addLayout(bottom);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    AddCloseRow(this, v);
 
     for (TNameListPanel *p : { m_first, m_second }) {
         p->setLook(m_env.look);
@@ -56,11 +49,13 @@ TfrmConcern::TfrmConcern(TConcernEnv env, QWidget *parent)
     m_first->setMaxLength(30);
     m_second->setMaxLength(40);
 
-    db::RowSetHooks first;
-    first.newRecord = [this](db::RowSet &rows) { StampNewNameRow(rows, m_env.ctx.db, m_env.ctx.user); };
-    first.beforePost = [this](db::RowSet &rows) {
+    db::RowSetHooks first = m_first->nameRowHooks(m_env.ctx.db, m_env.ctx.user);
+    const auto takeKey = first.beforePost;
+    first.beforePost = [this, takeKey](db::RowSet &rows) {
+        if (!takeKey(rows)) {
+            return false;
+        }
         try {
-            TakeKeyAtPost(rows, m_env.ctx.db);
             if (Concern1NameTaken(m_env.ctx.db, m_first->edit()->text())) {
                 inform(QString::fromUtf16(kMsgNameTaken));
                 // A taken name is dropped, not left pending.
@@ -74,19 +69,11 @@ TfrmConcern::TfrmConcern(TConcernEnv env, QWidget *parent)
         return true;
     };
     m_first->rows().setHooks(first);
-    db::RowSetHooks second;
-    second.newRecord = [this](db::RowSet &rows) {
-        StampNewNameRow(rows, m_env.ctx.db, m_env.ctx.user);
+    db::RowSetHooks second = m_second->nameRowHooks(m_env.ctx.db, m_env.ctx.user);
+    const auto stamp = second.newRecord;
+    second.newRecord = [this, stamp](db::RowSet &rows) {
+        stamp(rows);
         rows.setField(kFirst, m_first->rows().fieldText(kFirst));
-    };
-    second.beforePost = [this](db::RowSet &rows) {
-        try {
-            TakeKeyAtPost(rows, m_env.ctx.db);
-        } catch (const db::Error &e) {
-            inform(e.userMessage());
-            return false;
-        }
-        return true;
     };
     // One list holds an unsaved change at a time: the first list's goes, and
     // the user starts the second list's again.

@@ -73,26 +73,9 @@ TfrmJonching::TfrmJonching(TJonchingEnv env, QWidget *parent)
     bv->addWidget(edJonching);
     v->addWidget(box);
 
-    auto *close = new QPushButton(QStringLiteral("닫기"), this);
-    close->setObjectName(QStringLiteral("bcmdClose"));
-    close->setAutoDefault(false);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(close);
-    v->addLayout(bottom);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    AddCloseRow(this, v);
 
-    db::RowSetHooks hooks;
-    hooks.newRecord = [this](db::RowSet &rows) { StampNewNameRow(rows, m_env.ctx.db, m_env.ctx.user); };
-    hooks.beforePost = [this](db::RowSet &rows) {
-        try {
-            TakeKeyAtPost(rows, m_env.ctx.db);
-        } catch (const db::Error &e) {
-            inform(e.userMessage());
-            return false;
-        }
-        return true;
-    };
+    const db::RowSetHooks hooks = m_list->nameRowHooks(m_env.ctx.db, m_env.ctx.user);
     m_list->rows().setHooks(hooks);
     // Honorifics go without a question.
     m_list->deleteRequested = [this] {

@@ -1,9 +1,12 @@
 #include "unNameListPanel.h"
 
 #include "dbRowSetBinder.h"
+#include "unConcernStore.h"
 #include "unGridLook.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -183,4 +186,32 @@ void TNameListPanel::updateButtons()
     m_delete->setEnabled(!editing && !m_rows.isEmpty());
     m_save->setEnabled(editing);
     m_cancel->setEnabled(editing);
+}
+
+db::RowSetHooks TNameListPanel::nameRowHooks(db::Database db, const TOwnerScope &user)
+{
+    db::RowSetHooks hooks;
+    hooks.newRecord = [db, user](db::RowSet &rows) mutable { StampNewNameRow(rows, db, user); };
+    hooks.beforePost = [this, db](db::RowSet &rows) mutable {
+        try {
+            TakeKeyAtPost(rows, db);
+        } catch (const db::Error &e) {
+            inform(e.userMessage());
+            return false;
+        }
+        return true;
+    };
+    return hooks;
+}
+
+void AddCloseRow(QDialog *dialog, QBoxLayout *layout)
+{
+    auto *close = new QPushButton(QStringLiteral("닫기"), dialog);
+    close->setObjectName(QStringLiteral("bcmdClose"));
+    close->setAutoDefault(false);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(close);
+    layout->addLayout(row);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
 }

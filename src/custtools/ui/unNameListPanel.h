@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -56,6 +58,11 @@ public:
     // Opens or reopens the list (the current row kept when still listed).
     bool open(const db::Database &db, const QString &sql, const QVariantList &params = {});
 
+    // The hooks every name row has: a new row gets its key and writer
+    // (StampNewNameRow), a post takes a key when the new row got none, and a
+    // post whose key cannot be had says why.
+    db::RowSetHooks nameRowHooks(db::Database db, const TOwnerScope &user);
+
     // What a failed post or open says; a post a hook refused says nothing.
     std::function<void(const QString &)> inform;
     std::function<void()> deleteRequested;
@@ -75,3 +82,6 @@ private:
     QLineEdit *m_edit = nullptr;
     QToolButton *m_append = nullptr, *m_delete = nullptr, *m_save = nullptr, *m_cancel = nullptr;
 };
+
+// The dialog's "닫기" button at the right end of a row of its own.
+void AddCloseRow(QDialog *dialog, QBoxLayout *layout);

@@ -83,6 +83,9 @@ TEST_P(ConcernForm, TheSecondListFollowsTheFirst)
     EXPECT_EQ(shown(form->second(), "CONCERN2"), (QStringList { "미분류", "빈칸" }));
     form->first()->grid()->setCurrentIndex(form->first()->rows().index(2, 0));
     EXPECT_EQ(shown(form->second(), "CONCERN2"), (QStringList { "고교", "대학" }));
+    if (const QString dir = qEnvironmentVariable("VUDOVOR_SHOT_DIR"); !dir.isEmpty()) {
+        form->grab().save(dir + QStringLiteral("/concern.png"));
+    }
     form->first()->grid()->setCurrentIndex(form->first()->rows().index(1, 0));
     EXPECT_EQ(shown(form->second(), "CONCERN2"), (QStringList { "도매" }));
 
@@ -176,6 +179,9 @@ TEST_P(ConcernForm, HonorificsAreListedAndTheDefaultSavedOnlyWhenChanged)
         EXPECT_EQ(form.list()->edit()->text(), QStringLiteral("선생님"));
         ASSERT_TRUE(form.list()->save());
         EXPECT_EQ(shown(form.list(), "ITEM"), (QStringList { "님", "선생님" }));
+        if (const QString dir = qEnvironmentVariable("VUDOVOR_SHOT_DIR"); !dir.isEmpty()) {
+            form.grab().save(dir + QStringLiteral("/jonching.png"));
+        }
         // Deleting asks nothing.
         form.list()->deleteButton()->click();
         EXPECT_EQ(count("JONCHING"), 1);

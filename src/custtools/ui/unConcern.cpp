@@ -121,9 +121,12 @@ void TfrmConcern::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     OpenConcern1();
-    if (m_env.fieldTitle) {
-        m_first->caption()->setText(m_env.fieldTitle(kFirst));
-        m_second->caption()->setText(m_env.fieldTitle(kSecond));
+    for (TNameListPanel *p : { m_first, m_second }) {
+        const QString field = p == m_first ? kFirst : kSecond;
+        if (m_env.fieldTitle) {
+            p->caption()->setText(m_env.fieldTitle(field));
+        }
+        p->setColumnTitle(p->caption()->text().trimmed());
     }
 }
 

@@ -57,6 +57,7 @@ TfrmJonching::TfrmJonching(TJonchingEnv env, QWidget *parent)
     m_list = new TNameListPanel(QStringLiteral("ITEM"), QStringLiteral("dgJonching"), QStringLiteral("dbeJonching"),
         QString(), this);
     m_list->caption()->hide();
+    m_list->setColumnTitle(QStringLiteral("존칭(3자리)"));
     m_list->setLook(m_env.look);
     m_list->rows().setTable(QStringLiteral("JONCHING"));
     m_list->setRights(m_env.ctx.user);
@@ -93,7 +94,6 @@ void TfrmJonching::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     edJonching->setText(m_env.defaultTitle);
     m_list->open(m_env.ctx.db, QStringLiteral("SELECT OID, USERID, OFFICEID, ITEM FROM JONCHING ORDER BY ITEM"));
-    m_list->rows().setColumnTitle(QStringLiteral("ITEM"), QStringLiteral("존칭(3자리)"));
 }
 
 bool TfrmJonching::eventFilter(QObject *watched, QEvent *event)

@@ -85,6 +85,14 @@ TNameListPanel::TNameListPanel(
     updateButtons();
 }
 
+void TNameListPanel::setColumnTitle(const QString &title)
+{
+    m_title = title;
+    if (m_rows.isOpen()) {
+        m_rows.setColumnTitle(m_field, title);
+    }
+}
+
 void TNameListPanel::setMaxLength(int chars)
 {
     m_edit->setMaxLength(chars > 0 ? chars : 32767);
@@ -121,6 +129,9 @@ bool TNameListPanel::open(const db::Database &db, const QString &sql, const QVar
         inform(e.userMessage());
         updateButtons();
         return false;
+    }
+    if (!m_title.isEmpty()) {
+        m_rows.setColumnTitle(m_field, m_title);
     }
     for (int c = 0; c < m_rows.columnCount(); ++c) {
         m_grid->setColumnHidden(c, m_rows.columnName(c).compare(m_field, Qt::CaseInsensitive) != 0);

@@ -42,6 +42,8 @@ public:
     QToolButton *saveButton() const { return m_save; }
     QToolButton *cancelButton() const { return m_cancel; }
 
+    // The title of the name column, kept over every reopening.
+    void setColumnTitle(const QString &title);
     // Characters the name may have (0: what the column holds).
     void setMaxLength(int chars);
     void setLook(const TGridLook &look);
@@ -74,6 +76,7 @@ private:
     void updateButtons();
 
     QString m_field;
+    QString m_title;
     bool m_cancelRefused = false;
     db::RowSet m_rows;
     db::RowSetBinder *m_binder = nullptr;

@@ -78,9 +78,14 @@ void batchChange(db::Database &dbh, BareFb &bare, const TOwnerScope &user, qint6
         QStringLiteral("bench-b"), false, std::nullopt };
     qint64 changed = 0;
     std::vector<double> product, bareMs;
+    // A full read between the writes collects the back versions the last
+    // write left, so neither side pays for the other's garbage.
+    const auto collect = [&] { dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE EXTSTR5 > ''")); };
     for (int run = 0; run < 3; ++run) {
         TBatchChangeProgress progress;
+        collect();
         product.push_back(BenchTime([&] { changed = RunBatchChange(dbh, user, request, progress).result.rows; }));
+        collect();
         bareMs.push_back(BenchTime([&] {
             bare.insertCommitted("UPDATE ADDR SET EXTSTR5 = CAST(? AS VARCHAR(60)) WHERE EXTSTR5 = CAST(? AS VARCHAR(60))",
                 { "bench-a", "bench-b" });

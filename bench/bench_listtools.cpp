@@ -97,7 +97,23 @@ void batchChange(db::Database &dbh, BareFb &bare, const TOwnerScope &user, qint6
                .arg(p, 0, 'f', 0)
                .arg(b, 0, 'f', 0)
                .arg(b > 0 ? p / b : 0, 0, 'f', 2);
-    dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = NULL WHERE EXTSTR5 IN ('bench-a', 'bench-b')"));
+    // A listing cut to its first 10,000 rows: changed by the keys of its rows.
+    QStringList keys;
+    db::Cursor c = dbh.select(QStringLiteral("SELECT FIRST 10000 OID FROM ADDR WHERE EXTSTR5 > '' ORDER BY OID"));
+    while (c.next()) {
+        keys << c.row().text(0);
+    }
+    request.oldValue = request.newValue = QString();
+    request.allValues = true;
+    request.newValue = QStringLiteral("bench-c");
+    request.listing = TBatchChangeRequest::Listing { {}, keys };
+    collect();
+    TBatchChangeProgress progress;
+    const double keyed = BenchTime([&] { changed = RunBatchChange(dbh, user, request, progress).result.rows; });
+    out << QStringLiteral("  batch change of the %1 loaded rows of a cut listing, by key: %2 ms\n")
+               .arg(changed)
+               .arg(keyed, 0, 'f', 0);
+    dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = NULL WHERE EXTSTR5 IN ('bench-a', 'bench-b', 'bench-c')"));
 }
 
 void measure(const BenchData &data, const QString &label)

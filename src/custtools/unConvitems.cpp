@@ -48,17 +48,33 @@ SqlCondition rowTest(const TOwnerScope &user, const TBatchChangeRequest &r)
     return AccessFilter(user, QStringLiteral("ADDR"), c);
 }
 
-QStringList matchingKeys(db::Database &db, const SqlCondition &test)
-{
-    QStringList keys;
-    db::Cursor c = db.select(QStringLiteral("SELECT OID FROM ADDR") + test.whereClause(), test.params);
-    while (c.next()) {
-        keys << c.row().text(0);
+// Clears the running statement's connection when the statement ends.
+struct TRunningOn {
+    TBatchChangeProgress &progress;
+    TRunningOn(TBatchChangeProgress &p, db::Database &db)
+        : progress(p)
+    {
+        progress.setRunningOn(&db);
     }
-    return keys;
-}
+    ~TRunningOn() { progress.setRunningOn(nullptr); }
+};
 
 } // namespace
+
+void TBatchChangeProgress::cancel()
+{
+    const std::lock_guard lock(m_lock);
+    m_cancel = true;
+    if (m_db) {
+        m_db->cancelOperation();
+    }
+}
+
+void TBatchChangeProgress::setRunningOn(db::Database *db)
+{
+    const std::lock_guard lock(m_lock);
+    m_db = db;
+}
 
 QString UserFieldName(const QString &fdoc, const QString &ftitle)
 {
@@ -131,38 +147,49 @@ TBatchChangeOutcome RunBatchChange(
             return out;
         }
         const SqlCondition test = rowTest(user, r);
-        const QStringList keys = r.listing && r.listing->keys ? *r.listing->keys : matchingKeys(db, test);
-        progress.total = keys.size();
-        if (keys.isEmpty()) {
+        const QString head = QStringLiteral("UPDATE ADDR SET %1 = ?").arg(r.column);
+        db::Transaction tx(db, db::TxMode::Write);
+        qint64 changed = 0;
+        if (!r.listing || !r.listing->keys) {
+            progress.total = -1;
+            QVariantList params { r.newValue };
+            params += test.params;
+            const TRunningOn running(progress, db);
+            if (progress.cancelled()) {
+                out.cancelled = true;
+                return out;
+            }
+            changed = tx.execute(head + test.whereClause(), params);
+        } else {
+            const QStringList &keys = *r.listing->keys;
+            progress.total = keys.size();
+            // Every full chunk has the same text: prepared once.
+            std::optional<db::Statement> full;
+            for (qsizetype at = 0; at < keys.size(); at += kKeysPerChunk) {
+                if (progress.cancelled()) {
+                    out.cancelled = true;
+                    return out; // the guard rolls back
+                }
+                const SqlCondition chunk = keyList(keys.mid(at, kKeysPerChunk)) && test;
+                QVariantList params { r.newValue };
+                params += chunk.params;
+                const TRunningOn running(progress, db);
+                if (keys.size() - at >= kKeysPerChunk) {
+                    if (!full) {
+                        full.emplace(db, head + chunk.whereClause());
+                    }
+                    changed += full->execute(tx, params);
+                } else {
+                    changed += tx.execute(head + chunk.whereClause(), params);
+                }
+                progress.done = qMin<qint64>(at + kKeysPerChunk, keys.size());
+            }
+        }
+        if (changed == 0) {
             out.nothingFound = true;
             return out;
         }
-        db::Transaction tx(db, db::TxMode::Write);
-        const auto sqlFor = [&](const SqlCondition &chunkKeys) -> QString {
-            return QStringLiteral("UPDATE ADDR SET %1 = ?").arg(r.column) + (chunkKeys && test).whereClause();
-        };
-        // Every full chunk has the same text: prepared once.
-        std::optional<db::Statement> full;
-        qint64 changed = 0;
-        for (qsizetype at = 0; at < keys.size(); at += kKeysPerChunk) {
-            if (progress.cancel) {
-                out.cancelled = true;
-                return out; // the guard rolls back
-            }
-            const SqlCondition chunk = keyList(keys.mid(at, kKeysPerChunk));
-            QVariantList params { r.newValue };
-            params += (chunk && test).params;
-            if (chunk.params.size() == kKeysPerChunk) {
-                if (!full) {
-                    full.emplace(db, sqlFor(chunk));
-                }
-                changed += full->execute(tx, params);
-            } else {
-                changed += tx.execute(sqlFor(chunk), params);
-            }
-            progress.done = at + chunk.params.size();
-        }
-        if (progress.cancel) {
+        if (progress.cancelled()) {
             out.cancelled = true;
             return out;
         }
@@ -170,7 +197,7 @@ TBatchChangeOutcome RunBatchChange(
         out.result.rows = changed;
     } catch (const db::Error &e) {
         qCWarning(lcListTools) << "batch change failed:" << e.message() << e.sql();
-        if (progress.cancel) {
+        if (progress.cancelled()) {
             out.cancelled = true;
             return out;
         }

@@ -3,12 +3,11 @@
 // customer the user may see, over the rows the customer list shows, or only
 // over the marked ones among them. Plain logic; TfrmConvitems binds it.
 //
-// Every run collects the keys of the rows to change first (the list's loaded
-// rows when its listing is cut to its first rows, else the rows its condition
-// finds), then changes them in chunks of keys inside one transaction: the
-// progress is real, a cancel or a failure rolls everything back, and the
-// condition is tested again on each row, so a row that stopped matching in
-// the meantime is left alone.
+// Every run is one transaction: a cancel or a failure rolls everything back.
+// A listing cut to its first rows is changed by the keys of its loaded rows,
+// in chunks with their progress, the condition tested again on each row (a
+// row that stopped matching in the meantime is left alone); every other
+// target is one UPDATE over the condition, as fast as the engine updates.
 
 #include "unDbFunctions.h"
 
@@ -17,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 // The caption of a changeable field: its description, or, with a user title,
@@ -73,10 +73,23 @@ struct TBatchChangeOutcome {
     bool nothingFound = false;
 };
 
-struct TBatchChangeProgress {
+// Shared by the run and the window: the rows done of the total (a total of
+// -1 while one statement changes every row at once), and the stop request.
+class TBatchChangeProgress
+{
+public:
     std::atomic<qint64> done { 0 };
     std::atomic<qint64> total { 0 };
-    std::atomic<bool> cancel { false };
+    bool cancelled() const { return m_cancel; }
+    // From any thread: the run stops, its running statement too, and rolls back.
+    void cancel();
+    // The run's connection while a statement runs on it, for cancel().
+    void setRunningOn(db::Database *db);
+
+private:
+    std::atomic<bool> m_cancel { false };
+    std::mutex m_lock;
+    db::Database *m_db = nullptr;
 };
 
 // Runs the change on `db` (the caller's own connection for a long job). The

@@ -43,14 +43,20 @@ SqlCondition DupFilter(const TDupSearch &search)
 
 TListStatement DupValuesStatement(const TOwnerScope &user, const TDupSearch &search)
 {
-    // COALESCE(x, x) keeps the value, its type and NULL, and is no column an
-    // index could serve: one sort of the rows, not a walk of the index.
-    const QString item = QStringLiteral("COALESCE(%1, %1)").arg(DupColumn(search.column));
+    // The rows are sorted once rather than the column's index walked row by
+    // row: over the whole table by the plan; under a filter (whose own index
+    // the engine should keep) by grouping over COALESCE(x, x), which keeps
+    // the value, its type and NULL but is no column an index could serve.
     const SqlCondition where = AccessFilter(user, QStringLiteral("ADDR"), DupFilter(search));
+    const QString column = DupColumn(search.column);
+    const QString item = where.isEmpty() ? column : QStringLiteral("COALESCE(%1, %1)").arg(column);
     QString sql = QStringLiteral("SELECT ") + item + QStringLiteral(" item, COUNT(*) cnt FROM ADDR")
         + where.whereClause() + QStringLiteral("GROUP BY ") + item;
     if (search.duplicatesOnly) {
         sql += QStringLiteral(" HAVING COUNT(*) > 1");
+    }
+    if (where.isEmpty()) {
+        sql += QStringLiteral(" PLAN (ADDR NATURAL)");
     }
     sql += search.descending ? QStringLiteral(" ORDER BY 2 DESC, 1") : QStringLiteral(" ORDER BY 2, 1");
     return { sql, where.params };

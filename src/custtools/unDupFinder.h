@@ -28,8 +28,8 @@ QString DupTitle(TDupSearch::Column column); // "이름" / "휴대폰"
 SqlCondition DupFilter(const TDupSearch &search);
 
 // "SELECT <column> item, COUNT(*) cnt FROM ADDR ... GROUP BY ... [HAVING COUNT(*) > 1]
-// ORDER BY cnt". The grouping runs over the column wrapped so the engine
-// sorts the rows once instead of walking the column's index row by row.
+// ORDER BY cnt", planned so the engine sorts the rows once instead of
+// walking the column's index row by row.
 TListStatement DupValuesStatement(const TOwnerScope &user, const TDupSearch &search);
 // The rows holding the value (an empty value: NULL or empty), within the
 // access filter but not the date and staff filter, by name and date.

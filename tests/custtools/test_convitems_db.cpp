@@ -149,7 +149,19 @@ TEST_P(ConvitemsDb, ARowHeldByAnotherUserRollsBackTheWholeChange)
     other.detach();
     EXPECT_EQ(out.result.status, TDbWriteResult::Status::Failed);
     EXPECT_TRUE(BatchChangeMessage(out).startsWith(QString::fromUtf16(kMsgChangeFailed)));
-    EXPECT_EQ(progress.total, 1200);
+    EXPECT_TRUE(rowsHolding(kNew).isEmpty());
+
+    // A stop asked for before the next chunk ends the run the same way.
+    QStringList keys;
+    for (int i = 0; i < 1200; ++i) {
+        keys << QStringLiteral("k%1").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    r.listing = TBatchChangeRequest::Listing { {}, keys };
+    TBatchChangeProgress stopped;
+    stopped.cancel();
+    const TBatchChangeOutcome cancelled = RunBatchChange(db(), ToolsUser(), r, stopped);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(BatchChangeMessage(cancelled), QString::fromUtf16(kMsgChangeCancelled));
     EXPECT_TRUE(rowsHolding(kNew).isEmpty());
 }
 

@@ -120,8 +120,10 @@ TfrmConvitems::TfrmConvitems(TConvitemsEnv env, QWidget *parent)
     m_poll.setInterval(100);
     connect(&m_poll, &QTimer::timeout, this, [this] {
         if (m_progress) {
-            pbProgress->setMaximum(int(qMax<qint64>(1, m_progress->total)));
-            pbProgress->setValue(int(m_progress->done));
+            // One statement over every row: a busy bar until it is done.
+            const qint64 total = m_progress->total;
+            pbProgress->setMaximum(total < 0 ? 0 : int(qMax<qint64>(1, total)));
+            pbProgress->setValue(total < 0 ? 0 : int(m_progress->done));
         }
     });
 
@@ -283,7 +285,7 @@ void TfrmConvitems::reject()
     if (m_jobs.isRunning()) {
         // The job rolls back at its next chunk and reports the cancel.
         if (m_progress) {
-            m_progress->cancel = true;
+            m_progress->cancel();
         }
         return;
     }

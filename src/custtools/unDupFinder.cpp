@@ -62,15 +62,29 @@ TListStatement DupValuesStatement(const TOwnerScope &user, const TDupSearch &sea
     return { sql, where.params };
 }
 
-TListStatement DupRowsStatement(const TOwnerScope &user, TDupSearch::Column column, const QString &value)
+namespace
+{
+SqlCondition rowsWhere(const TOwnerScope &user, TDupSearch::Column column, const QString &value)
 {
     const QString c = DupColumn(column);
     const SqlCondition test = value.isEmpty()
         ? SqlCondition { c + QStringLiteral(" IS NULL OR ") + c + QStringLiteral(" = ''"), {} }
         : SqlCondition { c + QStringLiteral(" = ?"), { value } };
-    const SqlCondition where = AccessFilter(user, QStringLiteral("ADDR"), test);
+    return AccessFilter(user, QStringLiteral("ADDR"), test);
+}
+} // namespace
+
+TListStatement DupRowsStatement(const TOwnerScope &user, TDupSearch::Column column, const QString &value)
+{
+    const SqlCondition where = rowsWhere(user, column, value);
     return { QStringLiteral("SELECT * FROM ADDR") + where.whereClause() + QStringLiteral("ORDER BY NAME, WDATE"),
         where.params };
+}
+
+TListStatement DupRowsCountStatement(const TOwnerScope &user, TDupSearch::Column column, const QString &value)
+{
+    const SqlCondition where = rowsWhere(user, column, value);
+    return { QStringLiteral("SELECT COUNT(*) FROM ADDR") + where.whereClause(), where.params };
 }
 
 TDbWriteResult DeleteDupRow(TDbContext &ctx, const QString &oid)

@@ -34,6 +34,9 @@ TListStatement DupValuesStatement(const TOwnerScope &user, const TDupSearch &sea
 // The rows holding the value (an empty value: NULL or empty), within the
 // access filter but not the date and staff filter, by name and date.
 TListStatement DupRowsStatement(const TOwnerScope &user, TDupSearch::Column column, const QString &value);
+// Their number: the empty value of a column few customers fill can hold
+// most of the table, so the rows are read as they are scrolled to.
+TListStatement DupRowsCountStatement(const TOwnerScope &user, TDupSearch::Column column, const QString &value);
 
 inline constexpr char16_t kMsgDupDelete[]
     = u"선택하신 자료를 삭제 하시겠습니까 ?  삭제된 자료는 복구 할 수 없습니다.";

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace
 {
 
@@ -270,15 +272,16 @@ void TfrmListDoubledata::sbSeekClick()
     const TListStatement statement = DupValuesStatement(m_env.ctx.user, m_search);
     db::ConnectParams params = m_env.ctx.db.params();
     params.callTimeoutMs = qMax(params.callTimeoutMs, kCountCallTimeoutMs);
-    const int block = m_values.blockSize();
     labState_main->setText(QStringLiteral("검색 중..."));
     sbSeek->setEnabled(false);
     m_jobs.start(
         params,
-        [this, statement, block](db::Database &own) -> std::function<void()> {
+        [this, statement](db::Database &own) -> std::function<void()> {
             auto cursor = std::make_shared<db::Cursor>(own.select(statement.sql, statement.params));
+            // Every value here: the count shows them all, and a list of many
+            // single values is read off the interface thread too.
             auto rows = std::make_shared<QByteArray>();
-            const int got = cursor->fetchBlock(*rows, block);
+            const int got = cursor->fetchBlock(*rows, std::numeric_limits<int>::max());
             return [this, statement, cursor, rows, got] {
                 showValues(statement, std::move(*cursor), std::move(*rows), got);
             };
@@ -296,8 +299,6 @@ void TfrmListDoubledata::showValues(const TListStatement &statement, db::Cursor 
 {
     sbSeek->setEnabled(true);
     m_values.setOpenCursor(m_env.ctx.db, statement.sql, statement.params, std::move(cursor), std::move(rows), count);
-    // The count of values needs them all; they are one per value, not per row.
-    m_values.fetchAll();
     m_values.setColumnTitles({ DupTitle(m_search.column), QStringLiteral("건") });
     labState_main->setText(countText(m_values.rowCount()));
     rdgMain->resizeColumnToContents(0);
@@ -333,7 +334,7 @@ void TfrmListDoubledata::OpenRows()
     const TListStatement s = DupRowsStatement(m_env.ctx.user, m_search.column, currentValue());
     try {
         m_rows.setQuery(m_env.ctx.db, s.sql, s.params);
-        m_rows.fetchAll();
+        showRowCount();
     } catch (const db::Error &e) {
         m_rows.clear();
         labState_sub->setText(countText(0));
@@ -353,7 +354,6 @@ void TfrmListDoubledata::OpenRows()
             rdgSub->horizontalHeader()->moveSection(rdgSub->horizontalHeader()->visualIndex(c), at++);
         }
     }
-    labState_sub->setText(countText(m_rows.rowCount()));
     rdgSub->resizeColumnsToContents();
     StretchColumn(rdgSub, QStringLiteral("OFFICE"));
     connect(rdgSub->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -362,6 +362,16 @@ void TfrmListDoubledata::OpenRows()
         rdgSub->setCurrentIndex(m_rows.index(0, m_rows.columnIndex(QStringLiteral("NAME"))));
     }
     showCurrentMemo();
+}
+
+void TfrmListDoubledata::showRowCount()
+{
+    int n = m_rows.rowCount();
+    if (!m_rows.isComplete()) {
+        const TListStatement c = DupRowsCountStatement(m_env.ctx.user, m_search.column, currentValue());
+        n = m_env.ctx.db.selectValue(c.sql, c.params).toInt();
+    }
+    labState_sub->setText(countText(n));
 }
 
 void TfrmListDoubledata::showCurrentMemo()
@@ -386,10 +396,10 @@ void TfrmListDoubledata::nnEditClick()
             } else if (row < m_rows.rowCount()) {
                 rdgSub->setCurrentIndex(m_rows.index(row, m_rows.columnIndex(QStringLiteral("NAME"))));
             }
+            showRowCount();
         } catch (const db::Error &e) {
             inform(e.userMessage());
         }
-        labState_sub->setText(countText(m_rows.rowCount()));
         showCurrentMemo();
     }
 }
@@ -411,11 +421,10 @@ void TfrmListDoubledata::nnDeleteClick()
     // The value's count stays as it was until the next search.
     try {
         m_rows.refresh();
-        m_rows.fetchAll();
+        showRowCount();
     } catch (const db::Error &e) {
         inform(e.userMessage());
     }
-    labState_sub->setText(countText(m_rows.rowCount()));
     showCurrentMemo();
 }
 

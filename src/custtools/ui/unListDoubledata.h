@@ -82,6 +82,8 @@ private:
     void buildInputs(class QBoxLayout *into);
     void showValues(const TListStatement &statement, db::Cursor cursor, QByteArray rows, int count);
     void showCurrentMemo();
+    // Throws db::Error.
+    void showRowCount();
     QString currentValue() const;
     QString currentOid() const;
 

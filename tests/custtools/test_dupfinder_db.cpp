@@ -127,6 +127,8 @@ TEST_P(DupFinderDb, FormListsOpensAndDeletes)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         }
     };
+    // Rows come in blocks: the count is the engine's, not the rows read so far.
+    form.rows().setBlockSize(2);
     form.resize(1100, 600);
     form.show();
     waitForValues();

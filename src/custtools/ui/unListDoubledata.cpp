@@ -24,8 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace
 {
 
@@ -281,7 +279,11 @@ void TfrmListDoubledata::sbSeekClick()
             // Every value here: the count shows them all, and a list of many
             // single values is read off the interface thread too.
             auto rows = std::make_shared<QByteArray>();
-            const int got = cursor->fetchBlock(*rows, std::numeric_limits<int>::max());
+            constexpr int kBlock = 4096;
+            int got = 0;
+            for (int n = kBlock; n == kBlock; got += n) {
+                n = cursor->fetchBlock(*rows, kBlock);
+            }
             return [this, statement, cursor, rows, got] {
                 showValues(statement, std::move(*cursor), std::move(*rows), got);
             };

@@ -91,6 +91,20 @@ void batchChange(db::Database &dbh, BareFb &bare, const TOwnerScope &user, qint6
                 { "bench-a", "bench-b" });
         }));
     }
+    // The same statement through the layer's scratch query, and the bare
+    // statement with the product's comparison: where the time goes.
+    collect();
+    const double layer = BenchTime([&] {
+        dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = ? WHERE EXTSTR5 = ?"),
+            { QStringLiteral("bench-b"), QStringLiteral("bench-a") });
+    });
+    collect();
+    const double bareSame = BenchTime([&] {
+        bare.insertCommitted("UPDATE ADDR SET EXTSTR5 = ? WHERE EXTSTR5 = ?", { "bench-a", "bench-b" });
+    });
+    out << QStringLiteral("  the same UPDATE through the layer: %1 ms   bare with the column's own parameter type: %2 ms\n")
+               .arg(layer, 0, 'f', 0)
+               .arg(bareSame, 0, 'f', 0);
     const double p = BenchMedian(product), b = BenchMedian(bareMs);
     out << QStringLiteral("  batch change of %1 rows: %2 ms   bare UPDATE %3 ms   ratio %4\n")
                .arg(changed)

@@ -1,5 +1,6 @@
 #include "unDm.h"
 
+#include "unFieldTitleStore.h"
 #include "unIniFile.h"
 #include "unSchema.h"
 #include "unSecret.h"
@@ -114,6 +115,17 @@ TDm::~TDm()
     if (Dm == this) {
         Dm = nullptr;
     }
+}
+
+void TDm::LoadSettingsRecords()
+{
+    TDbContext db = dbContext();
+    LoadOfficeFieldTitles(db, UserInfo.FieldTitles);
+    LoadMailSettings(EmailInfo, m_context);
+    LoadPrintTitles(PrintTitles, m_context);
+    LoadWebLinkInfo(WebLinkInfo, SwBaseInfo.base_path, m_context);
+    LoadSmsSettings(SmsInfo, m_context);
+    LoadCtiInfo(CtiInfo, m_context);
 }
 
 QString TDm::DatabasePassword() const

@@ -10,11 +10,14 @@
 #include "unDbFunctions.h"
 #include "unDbPathInfo.h"
 #include "unItems.h"
+#include "unCtiInfo.h"
+#include "unPrintSetup.h"
 #include "unSessionUser.h"
 #include "unSettingsContext.h"
 #include "unSmsInfo.h"
 #include "unSwBaseInfo.h"
 #include "unUserInfo.h"
+#include "unWebLinkInfo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -77,6 +80,11 @@ public:
     // datagram to the telephone go to the broadcast address.
     void ResetPhoneLinkState(bool broadcast);
 
+    // The records the first show reads after the user settings: the field
+    // titles of the office (from the database when connected), mail, report
+    // titles, web links, messages with their prices, telephony.
+    void LoadSettingsRecords();
+
     // The helpers' view of the connection and the logged-in user.
     TDbContext dbContext() const;
     void setOwnerScope(const TOwnerScope &scope) { m_scope = scope; }
@@ -95,8 +103,13 @@ public:
     TUserInfo UserInfo;
     TSessionUser SessionUser;
     TItemKinds ItemKinds;
-    // The message settings, loaded in the main window's first show.
-    TSmsInfo SmsInfo;
+    // Loaded in the main window's first show (LoadSettingsRecords), after the
+    // user settings.
+    TSmsInfo SmsInfo;       // with the prices and the last automatic result
+    TEmailInfo EmailInfo;
+    TPrintTitles PrintTitles;
+    TWebLinkInfo WebLinkInfo;
+    TCtiInfo CtiInfo;
 
     QString LocalIp;
     // What a call hands to a new customer record; shared by the list and the editor.

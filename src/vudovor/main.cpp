@@ -4,11 +4,13 @@
 #include "unCallLog.h"
 #include "unCallLogEnv.h"
 #include "unConcerns.h"
+#include "unConfig.h"
 #include "unCtiLogDialogs.h"
 #include "unCtiLogPrint.h"
 #include "unCustomerEditorLink.h"
 #include "unDm.h"
 #include "unEditdataOpen.h"
+#include "unGetzip.h"
 #include "unGridLook.h"
 #include "unIniFile.h"
 #include "unListSettings.h"
@@ -69,6 +71,16 @@ qint64 LinkEarlierCalls(TDm &dm, const QString &oid, const QString &name, const 
     TCallState state;
     TCallLogWriter writer(ctx, state);
     return writer.LinkCallsToCustomer(oid, name, office, numbers, concern1, concern2);
+}
+
+// The postal service's address and the key issued to the installation.
+TPostalApiSettings PostalSettingsOf(TDm &dm)
+{
+    TPostalApiSettings postal;
+    const TIniFile ini(UserInfoIniPath(dm.context()));
+    postal.host = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_host"), postal.host);
+    postal.serviceKey = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_key"));
+    return postal;
 }
 
 QWidget *MainWindow()
@@ -163,15 +175,9 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
             env.carry = &dm.NewCustomerCarry;
             env.photoFolder = dm.DbPathInfo.photo_path;
             env.docFolder = dm.DbPathInfo.doc_path;
-            {
-                // The postal service's address and the key issued to the installation.
-                const TIniFile ini(UserInfoIniPath(dm.context()));
-                env.postal.host = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_host"),
-                    env.postal.host);
-                env.postal.serviceKey
-                    = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_key"));
-                env.mapHost = ini.readString(QStringLiteral("MAP_INFO"), QStringLiteral("map_host"));
-            }
+            env.postal = PostalSettingsOf(dm);
+            env.mapHost = TIniFile(UserInfoIniPath(dm.context()))
+                              .readString(QStringLiteral("MAP_INFO"), QStringLiteral("map_host"));
             env.localDatabase = dm.DbPathInfo.clientserver_mode == 0;
             env.chooseDeleteScope = [&dm](QWidget *owner) {
                 return TfrmCtilogdelete_mode::Choose(owner, dm.SessionUser.isAdmin, dm.DbPathInfo.clientserver_mode);
@@ -348,6 +354,18 @@ int main(int argc, char **argv)
             w->ShowBanner();
         });
         window.SetCommand(QStringLiteral("N16"), [w = &window] { ShowPrinterSetup(w); });
+    };
+    parts.lookupAddress = [](TDm &dm, QWidget *owner, const QString &word, TConfigAddress &chosen) {
+        TfrmGetZip dialog(PostalSettingsOf(dm), owner);
+        dialog.choice().searchWord = word;
+        dialog.exec();
+        if (!dialog.ok()) {
+            return false;
+        }
+        chosen.zipcode = dialog.choice().zipcode;
+        chosen.address = dialog.choice().address;
+        chosen.remainder = dialog.choice().remainder;
+        return true;
     };
     parts.showAutoSendResult = [](TDm &dm, QWidget *owner) { ShowAutoSendResult(dm.SmsInfo, dm.context(), owner); };
     const int rc = RunVudovor(app, parts);

@@ -6,11 +6,16 @@
 #include "scratchroot.h"
 #include "unCodepage.h"
 #include "unConfig.h"
+#include "unWebMailPages.h"
 #include "unIniFile.h"
 #include "unSwBaseInfo.h"
 #include "unLogin.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QFontComboBox>
+#include <QKeyEvent>
+#include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -210,4 +215,72 @@ TEST_F(ConfigTest, TheAdministratorRenamesFieldsOthersDoNotSeeThem)
     TfrmConfig d(env);
     EXPECT_FALSE(d.tabs->isTabVisible(1));
     EXPECT_FALSE(d.tabs->isTabVisible(3));
+}
+
+TEST_F(ConfigTest, AddressSearchAndWebMailPages)
+{
+    QStringList words;
+    env.lookupAddress = [&words](const QString &word, TConfigAddress &chosen) {
+        words << word;
+        chosen = { QStringLiteral("06236"), QStringLiteral("서울특별시 강남구 똠햏로 152"), QStringLiteral("(역삼동)") };
+        return true;
+    };
+    TfrmConfig d(env);
+    d.show();
+    auto *addr1 = child<QLineEdit>(d, "edAddr1");
+    auto *addr2 = child<QLineEdit>(d, "edAddr2");
+    auto *zip = child<QLineEdit>(d, "edZip");
+
+    // The button searches without a word and leaves the detail line alone.
+    addr2->setText(QStringLiteral("3층"));
+    child<QPushButton>(d, "sbZip")->click();
+    EXPECT_EQ(words, QStringList { QString() });
+    EXPECT_EQ(addr1->text(), QStringLiteral("서울특별시 강남구 똠햏로 152"));
+    EXPECT_EQ(zip->text(), QStringLiteral("06236"));
+    EXPECT_EQ(addr2->text(), QStringLiteral("3층"));
+
+    // Enter in the address box searches a short text and moves on; a long
+    // one is taken as typed.
+    addr1->setText(QStringLiteral("똠햏로"));
+    addr1->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(addr1, &enter);
+    EXPECT_EQ(words.last(), QStringLiteral("똠햏로"));
+    EXPECT_EQ(addr2->text(), QStringLiteral("(역삼동)"));
+    EXPECT_TRUE(d.isVisible()); // Enter never saves
+    const QString longText = QStringLiteral("경기도 성남시 분당구 판교역로 235");
+    addr1->setText(longText);
+    QApplication::sendEvent(addr1, &enter);
+    EXPECT_EQ(words.size(), 2);
+    EXPECT_EQ(addr1->text(), longText);
+
+    // Each web-mail label puts a plain https page into the box.
+    auto *mail = child<QLineEdit>(d, "edUrl_email");
+    for (int i = 1; i <= 4; ++i) {
+        auto *label = child<QPushButton>(d, QStringLiteral("labWebmail%1").arg(i).toLatin1().constData());
+        ASSERT_NE(label, nullptr) << i;
+        mail->clear();
+        label->click();
+        const QUrl url(mail->text(), QUrl::StrictMode);
+        EXPECT_TRUE(url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) << i;
+    }
+    child<QPushButton>(d, "labWebmail2")->click();
+    setPassword(d, QStringLiteral("kestrulo"));
+    ASSERT_TRUE(d.Save());
+    EXPECT_EQ(info.email_url, QString::fromUtf16(ConfigWebMailPages()[1].url));
+    EXPECT_EQ(web.www_email, info.email_url);
+}
+
+TEST_F(ConfigTest, FontSampleFollowsTheChoice)
+{
+    TfrmConfig d(env);
+    auto *sample = child<QLabel>(d, "labFontSample");
+    child<QComboBox>(d, "cbFsize")->setCurrentText(QStringLiteral("18"));
+    child<QCheckBox>(d, "ckFontbold")->setChecked(true);
+    child<QFontComboBox>(d, "fcbFont")->setCurrentFont(QFont(QStringLiteral("NanumGothic")));
+    EXPECT_EQ(sample->font().pointSize(), 18);
+    EXPECT_TRUE(sample->font().bold());
+    EXPECT_EQ(sample->font().family(), child<QFontComboBox>(d, "fcbFont")->currentFont().family());
+    child<QCheckBox>(d, "ckFontbold")->setChecked(false);
+    EXPECT_FALSE(sample->font().bold());
 }

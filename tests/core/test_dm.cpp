@@ -4,6 +4,8 @@
 #include "fbfixture.h"
 #include "printers.h"
 #include "scratchroot.h"
+#include "unCodepage.h"
+#include "unSwBaseInfo.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -235,4 +237,39 @@ TEST(DataModule, ServerLossIsRestored)
     db::Database dropper;
     dropper.attach({.database = remote, .password = server.password});
     dropper.drop();
+}
+
+// The first show's records: every file reaches the data module, and a
+// missing file leaves its defaults.
+TEST(DataModule, FirstShowLoadsEverySettingsRecord)
+{
+    ScratchRoot root;
+    const auto write = [&root](const char *file, const QString &text) {
+        root.write(QStringLiteral("system/") + QLatin1String(file), cp949::encode(text));
+    };
+    write("mailclient.ini", QStringLiteral("[EMAIL_INFO]\r\nSMTP=smtp.똠햏.kr\r\nSMTPRTRY=3\r\n"));
+    write("prnsetup.ini", QStringLiteral("[PRN_TITLE]\r\nmode0_prn_title=고객 명단 똠\r\n"));
+    write("browse.ini", QStringLiteral("[WEB_LINK]\r\nwww_home=https://office.example/\r\n"));
+    write("smsclient.ini", QStringLiteral("[EMAIL_INFO]\r\nSMS_TOOLBAR_MODE=1\r\n"));
+    write("smspay.ini", QStringLiteral("[SMS_INFO]\r\nSUREM_PAY=17\r\n"));
+    write("cti.ini", QStringLiteral("[CTI_INFO]\r\ndevice_offset=3\r\n"));
+
+    TDm dm(contextFor(root));
+    dm.LoadSettingsRecords();
+    EXPECT_EQ(dm.EmailInfo.SMTP, QStringLiteral("smtp.똠햏.kr"));
+    EXPECT_EQ(dm.EmailInfo.SMTPRTRY, 3);
+    EXPECT_EQ(dm.PrintTitles.title[0], QStringLiteral("고객 명단 똠"));
+    EXPECT_EQ(dm.WebLinkInfo.www_home, QStringLiteral("https://office.example/"));
+    EXPECT_EQ(dm.SmsInfo.SMS_TOOLBAR_MODE, 1);
+    EXPECT_EQ(dm.SmsInfo.SUREM_PAY, 17);
+    EXPECT_EQ(dm.CtiInfo.device_offset, 3);
+    // Not connected: the titles a new database ships with, none blank.
+    EXPECT_FALSE(dm.UserInfo.FieldTitles.front().name.isEmpty());
+
+    ScratchRoot empty;
+    TDm bare(contextFor(empty));
+    bare.LoadSettingsRecords();
+    EXPECT_EQ(bare.EmailInfo.SMTPRTRY, 1);
+    EXPECT_EQ(bare.SmsInfo.SUREM_PAY, 20);
+    EXPECT_EQ(bare.WebLinkInfo.www_email, QString::fromUtf16(maker::kWebMailPage));
 }

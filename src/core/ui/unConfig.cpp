@@ -5,6 +5,7 @@
 #include "unFieldTitleStore.h"
 #include "unGridLayout.h"
 #include "unSwBaseInfo.h"
+#include "unWebMailPages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -219,6 +221,29 @@ TfrmConfig::TfrmConfig(TConfigEnv env, QWidget *parent)
             });
             row->addWidget(pick);
             forms[t.page]->addRow(QString::fromUtf16(t.caption), row);
+        } else if (QLatin1String(t.name) == QLatin1String("edZip")) {
+            auto *find = new QPushButton(QStringLiteral("주소"), pages[t.page]);
+            find->setObjectName(QStringLiteral("sbZip"));
+            find->setAutoDefault(false);
+            find->setEnabled(bool(m_env.lookupAddress));
+            connect(find, &QPushButton::clicked, this, &TfrmConfig::LookupAddress);
+            forms[t.page]->addRow(find, edit);
+        } else if (QLatin1String(t.name) == QLatin1String("edUrl_email")) {
+            forms[t.page]->addRow(QString::fromUtf16(t.caption), edit);
+            auto *presets = new QHBoxLayout;
+            int n = 0;
+            for (const TWebMailPage &p : ConfigWebMailPages()) {
+                auto *b = new QPushButton(QString::fromUtf16(p.label), pages[t.page]);
+                b->setObjectName(QStringLiteral("labWebmail%1").arg(++n));
+                b->setFlat(true);
+                b->setAutoDefault(false);
+                b->setCursor(Qt::PointingHandCursor);
+                b->setStyleSheet(QStringLiteral("color: #1a4fa0; text-decoration: underline;"));
+                connect(b, &QPushButton::clicked, edit, [edit, url = QString::fromUtf16(p.url)] { edit->setText(url); });
+                presets->addWidget(b);
+            }
+            presets->addStretch(1);
+            forms[t.page]->addRow(QString(), presets);
         } else {
             forms[t.page]->addRow(QString::fromUtf16(t.caption), edit);
         }
@@ -347,6 +372,13 @@ TfrmConfig::TfrmConfig(TConfigEnv env, QWidget *parent)
         size->addItem(QString::number(n), n);
     }
     forms[pgOther1]->addRow(QStringLiteral("크기"), size);
+    auto *sample = new QLabel(QStringLiteral("가나다라마바사아\nABCDEFGHIJK"), pages[pgOther1]);
+    sample->setObjectName(QStringLiteral("labFontSample"));
+    sample->setFrameShape(QFrame::StyledPanel);
+    sample->setMinimumHeight(48);
+    forms[pgOther1]->addRow(QStringLiteral("보기"), sample);
+    connect(font, &QFontComboBox::currentFontChanged, this, &TfrmConfig::showFontSample);
+    connect(size, &QComboBox::currentIndexChanged, this, &TfrmConfig::showFontSample);
 
     // Other (2): the attachment path rule.
     forms[pgOther2]->addRow(radioGroup(pages[pgOther2], "rgAttach_mode", QStringLiteral("첨부 파일 경로"),
@@ -362,6 +394,13 @@ TfrmConfig::TfrmConfig(TConfigEnv env, QWidget *parent)
 
     auto *save = new QPushButton(QStringLiteral("저장"), this);
     auto *cancel = new QPushButton(QStringLiteral("취소"), this);
+    // Enter moves on through the boxes; only a click saves.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+    }
+    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
+        edit->installEventFilter(this);
+    }
     connect(save, &QPushButton::clicked, this, [this] { Save(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
@@ -382,6 +421,57 @@ TfrmConfig::TfrmConfig(TConfigEnv env, QWidget *parent)
     if (m_env.startPage > 0 && m_env.startPage < tabs->count() && tabs->isTabVisible(m_env.startPage)) {
         tabs->setCurrentIndex(m_env.startPage);
     }
+    connect(control<QCheckBox>("ckFontbold"), &QCheckBox::toggled, this, &TfrmConfig::showFontSample);
+    showFontSample();
+}
+
+void TfrmConfig::showFontSample()
+{
+    QFont f = control<QFontComboBox>("fcbFont")->currentFont();
+    const int size = control<QComboBox>("cbFsize")->currentData().toInt();
+    if (size > 0) {
+        f.setPointSize(size);
+    }
+    f.setBold(control<QCheckBox>("ckFontbold")->isChecked());
+    control<QLabel>("labFontSample")->setFont(f);
+}
+
+void TfrmConfig::LookupAddress()
+{
+    TConfigAddress chosen;
+    if (!m_env.lookupAddress || !m_env.lookupAddress(QString(), chosen)) {
+        return;
+    }
+    control<QLineEdit>("edAddr1")->setText(cp949::cutText(chosen.address, 80));
+    control<QLineEdit>("edZip")->setText(cp949::cutText(chosen.zipcode, 7));
+}
+
+void TfrmConfig::SearchTypedAddress()
+{
+    auto *addr1 = control<QLineEdit>("edAddr1");
+    TConfigAddress chosen;
+    if (!m_env.lookupAddress || cp949::byteLength(addr1->text()) >= 20
+        || !m_env.lookupAddress(addr1->text().trimmed(), chosen)) {
+        return;
+    }
+    addr1->setText(cp949::cutText(chosen.address, 80));
+    control<QLineEdit>("edAddr2")->setText(cp949::cutText(chosen.remainder.trimmed(), 80));
+    control<QLineEdit>("edZip")->setText(cp949::cutText(chosen.zipcode, 7));
+}
+
+bool TfrmConfig::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QLineEdit *>(watched)) {
+            if (watched->objectName() == QLatin1String("edAddr1")) {
+                SearchTypedAddress();
+            }
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TfrmConfig::~TfrmConfig() = default;

@@ -16,6 +16,13 @@
 class QTabWidget;
 class QTableWidget;
 
+// An address chosen in the postal search.
+struct TConfigAddress {
+    QString zipcode;
+    QString address;   // the road address up to its first "("
+    QString remainder; // from that "(" on
+};
+
 struct TConfigEnv {
     TUserInfo *info = nullptr;
     TSessionUser *user = nullptr;
@@ -30,6 +37,9 @@ struct TConfigEnv {
     std::function<void(const QString &)> inform;
     // The one-line input of a new field title; none when cancelled.
     std::function<std::optional<QString>(const QString &current)> askTitle;
+    // The postal search, started with the word (empty: none); true when an
+    // address was chosen. None: the address is typed.
+    std::function<bool(const QString &word, TConfigAddress &chosen)> lookupAddress;
 };
 
 inline constexpr char16_t kMsgConfigPasswordsDiffer[] = u"비밀번호 입력이 잘못되었습니다. 다시 입력해 주세요!";
@@ -50,11 +60,21 @@ public:
     void LoadFieldRows();
     void EditFieldTitle(int row);
 
+    // The "주소" button: the chosen address and its postal code.
+    void LookupAddress();
+    // Enter in the address box: a short text is searched for; the box gets
+    // the address, the detail box the rest from its "(".
+    void SearchTypedAddress();
+
     QTabWidget *tabs = nullptr;
     QTableWidget *dgField = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill();
+    void showFontSample();
     void store(TUserInfo &info, TListLayout &layout) const;
     template <class T> T *control(const char *name) const { return findChild<T *>(QLatin1String(name)); }
 

@@ -207,9 +207,7 @@ public:
     {
         LoadUserInfo(m_run.info(), m_run.user(), m_run.login, m_run.ctx, m_run.dm->SwBaseInfo.sw_homepage);
         m_run.dm->setOwnerScope(m_run.user().ownerScope());
-        TDbContext db = m_run.dm->dbContext();
-        LoadOfficeFieldTitles(db, m_run.info().FieldTitles);
-        LoadSmsSettings(m_run.dm->SmsInfo, m_run.ctx);
+        m_run.dm->LoadSettingsRecords();
     }
     void showAutoSendResult(QWidget *owner) override
     {
@@ -368,18 +366,21 @@ bool showConfig(TRun &run, QWidget *owner, bool fieldPage)
     }
     TListLayout layout;
     LoadListLayout(layout, run.ctx, owner ? owner->screen()->geometry().width() : 1280);
-    TWebLinkInfo web;
-    LoadWebLinkInfo(web, run.dm->SwBaseInfo.base_path, run.ctx);
     TConfigEnv env;
     env.info = &run.info();
     env.user = &run.user();
     env.login = &run.login;
     env.layout = &layout;
-    env.web = &web;
+    env.web = &run.dm->WebLinkInfo;
     env.settings = run.ctx;
     env.webBasePath = run.dm->SwBaseInfo.base_path;
     env.clientserverMode = run.dm->DbPathInfo.clientserver_mode;
     env.startPage = fieldPage ? 1 : 0;
+    if (run.parts.lookupAddress) {
+        env.lookupAddress = [&run, owner](const QString &word, TConfigAddress &chosen) {
+            return run.parts.lookupAddress(*run.dm, owner, word, chosen);
+        };
+    }
     ShowConfig(env, owner);
     run.dm->setOwnerScope(run.user().ownerScope());
     TDbContext db = run.dm->dbContext();

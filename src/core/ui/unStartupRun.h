@@ -12,6 +12,7 @@ class QApplication;
 class QWidget;
 class TDm;
 class TfrmAddrmain;
+struct TConfigAddress;
 
 // The libraries above the core plug their parts into the run: the telephony
 // link started in the main window's first show (owned until it closes), and
@@ -23,6 +24,8 @@ struct TProgramParts {
     std::function<void(TDm &dm, TfrmAddrmain &window)> attachWindow;
     // The notice of a failed automatic message, in the first show.
     std::function<void(TDm &dm, QWidget *owner)> showAutoSendResult;
+    // The postal search of the settings dialog (true: an address was chosen).
+    std::function<bool(TDm &dm, QWidget *owner, const QString &word, TConfigAddress &chosen)> lookupAddress;
 };
 
 // Set to "1", the program stops right after the single-instance step: the

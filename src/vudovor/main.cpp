@@ -28,6 +28,7 @@
 #include "unRecordingPlayer.h"
 #include "unStartupRun.h"
 #include "unTelephonyLink.h"
+#include "unUserfield.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -81,6 +82,26 @@ TPostalApiSettings PostalSettingsOf(TDm &dm)
     postal.host = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_host"), postal.host);
     postal.serviceKey = ini.readString(QStringLiteral("POSTAL_API"), QStringLiteral("postal_api_key"));
     return postal;
+}
+
+// The open customer list, when there is one.
+TfrmListdata *OpenList(TDm &dm)
+{
+    return qobject_cast<TfrmListdata *>(dm.ListForm.data());
+}
+
+bool EditUserFields(TDm &dm, QWidget *owner)
+{
+    TfrmUserfield form(dm.dbContext(), &dm.UserInfo.FieldTitles,
+        ReadGridLook(TIniFile(UserInfoIniPath(dm.context()))), owner);
+    form.exec();
+    if (!form.titlesChanged()) {
+        return false;
+    }
+    if (TfrmListdata *list = OpenList(dm)) {
+        list->ApplyUserInfo(dm.UserInfo);
+    }
+    return true;
 }
 
 QWidget *MainWindow()
@@ -178,6 +199,9 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
             env.postal = PostalSettingsOf(dm);
             env.mapHost = TIniFile(UserInfoIniPath(dm.context()))
                               .readString(QStringLiteral("MAP_INFO"), QStringLiteral("map_host"));
+            // Titles as they are now: the user-field form changes them while the form is open.
+            env.fieldTitle = [&dm](const QString &field) { return FieldTitle(dm.UserInfo.FieldTitles, field); };
+            env.editUserFields = [&dm](QWidget *owner) { return EditUserFields(dm, owner); };
             env.localDatabase = dm.DbPathInfo.clientserver_mode == 0;
             env.chooseDeleteScope = [&dm](QWidget *owner) {
                 return TfrmCtilogdelete_mode::Choose(owner, dm.SessionUser.isAdmin, dm.DbPathInfo.clientserver_mode);

@@ -12,6 +12,8 @@
 #include "unListdata.h"
 #include "unSeekdata.h"
 #include "unViewManinfo.h"
+#include "unFieldTitleStore.h"
+#include "unUserfield.h"
 
 #include "unWorkForms.h"
 #include <QApplication>
@@ -403,5 +405,51 @@ TEST_F(ListFormDb, AFailingDetailReadIsReported)
     tabs->setCurrentWidget(cash);
     QApplication::processEvents();
     EXPECT_EQ(told.size(), 1);
+    form.close();
+}
+
+// A user-field title typed in the user-field form reaches the open list's
+// header and the detailed search it opens.
+TEST_F(ListFormDb, AUserFieldTitleReachesTheHeaderAndTheDetailedSearch)
+{
+    TCustomerDb scratch(FbTarget::Embedded, QStringLiteral("userfieldlist"));
+    SKIP_WITHOUT_DB(scratch);
+    ScratchRoot root;
+    scratch.addCustomer(QStringLiteral("a1"), QStringLiteral("나똠"), { { "EXT1", "2024-05-02" } });
+    TListFormEnv env;
+    env.ctx = { scratch.db(), admin(), true };
+    env.settings.programFolder = root.path() + QLatin1Char('/');
+    LoadOfficeFieldTitles(env.ctx, env.userInfo.FieldTitles);
+    TfrmListdata form(env);
+    form.inform = [](const QString &) {};
+    form.show();
+    QApplication::processEvents();
+    const auto header = [&form](const char *field) {
+        TListRowSet &rows = form.list().rows();
+        return rows.headerData(rows.columnIndex(QLatin1String(field)), Qt::Horizontal).toString();
+    };
+    const auto seekCaptions = [&form] {
+        TfrmSeekdata seek(form.seekEnv());
+        QStringList texts;
+        for (const QLabel *l : seek.findChildren<QLabel *>()) {
+            texts << l->text();
+        }
+        return texts;
+    };
+    EXPECT_EQ(header("EXT1"), QStringLiteral("예약일"));
+    EXPECT_TRUE(seekCaptions().contains(QStringLiteral("예약일")));
+
+    TUserInfo info = env.userInfo;
+    TfrmUserfield fields(env.ctx, &info.FieldTitles);
+    fields.show();
+    fields.edExt1->setText(QStringLiteral("방문똠일"));
+    fields.LeaveDateTitle(0);
+    fields.reject();
+    ASSERT_TRUE(fields.titlesChanged());
+    form.ApplyUserInfo(info);
+    EXPECT_EQ(header("EXT1"), QStringLiteral("방문똠일"));
+    const QStringList captions = seekCaptions();
+    EXPECT_TRUE(captions.contains(QStringLiteral("방문똠일")));
+    EXPECT_FALSE(captions.contains(QStringLiteral("예약일")));
     form.close();
 }

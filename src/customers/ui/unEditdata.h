@@ -67,6 +67,8 @@ struct TEditdataEnv {
     TCustomerRowRules::CallLinker linkCalls;
     // "찾아 가기" of the duplicate warning: the open list lists the matches.
     std::function<void(const SqlCondition &condition)> showInList;
+    // The user-field form (administrators): true when the field titles changed.
+    std::function<bool(QWidget *owner)> editUserFields;
     QPointer<QWidget> mainWindow;
     // The telephone device: autorun and device_offset of cti.ini.
     int ctiAutorun = 0;
@@ -111,6 +113,8 @@ public:
 
     // The save command: refuses (message) without name and company.
     void bcmdSaveClick();
+    // "사용자 필드": the user-field form, then the lists and captions again.
+    void sbUserfieldClick();
     void bcmdCloseClick();
     // The record commands (unEditdataCommands.cpp).
     void bcmdAppendClick();

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
@@ -251,6 +252,14 @@ QWidget *TfrmEditdata::buildDataPage()
     put(S("EXTSTR4"), addCombo(S("EXTSTR4")), 1);
     ++row;
     put(S("EXTSTR5"), addCombo(S("EXTSTR5")), 0);
+    {
+        auto *userField = new QPushButton(QStringLiteral("사용자 필드"));
+        userField->setObjectName(S("sbUserfield"));
+        userField->setAutoDefault(false);
+        userField->setVisible(m_env.isAdmin && bool(m_env.editUserFields));
+        connect(userField, &QPushButton::clicked, this, &TfrmEditdata::sbUserfieldClick);
+        grid->addWidget(userField, row, 3, Qt::AlignLeft);
+    }
     ++row;
     put(S("EXT1"), inRow(addEdit(S("EXT1"), 19)), 0);
     put(S("EXT2"), inRow(addEdit(S("EXT2"), 19)), 1);
@@ -341,6 +350,16 @@ void TfrmEditdata::applyFieldTitles()
         }
         it->second->setText(text);
     }
+}
+
+void TfrmEditdata::sbUserfieldClick()
+{
+    if (!m_env.isAdmin || !m_env.editUserFields) {
+        return;
+    }
+    m_env.editUserFields(this);
+    fillLists();
+    applyFieldTitles();
 }
 
 void TfrmEditdata::fillLists()

@@ -438,14 +438,29 @@ void TfrmListdata::ApplyFieldCaptions()
     }
 }
 
-void TfrmListdata::RunDetailedSearch()
+void TfrmListdata::ApplyUserInfo(const TUserInfo &info)
+{
+    m_env.userInfo = info;
+    TListRowSet &rows = m_list->rows();
+    if (rows.columnCount() > 0) {
+        ApplyFieldTitles(rows, m_env.userInfo.FieldTitles, u"SELEC");
+    }
+    ApplyFieldCaptions();
+}
+
+TSeekEnv TfrmListdata::seekEnv() const
 {
     TSeekEnv seekEnv;
     seekEnv.ctx = m_list->context();
     seekEnv.options = { m_list->settings().search.upperAlphabet, m_list->settings().search.telAutoform };
     seekEnv.titles = m_env.userInfo.FieldTitles;
     seekEnv.fontName = m_env.userInfo.FONT_NAME;
-    TfrmSeekdata dialog(seekEnv, this);
+    return seekEnv;
+}
+
+void TfrmListdata::RunDetailedSearch()
+{
+    TfrmSeekdata dialog(seekEnv(), this);
     if (dialog.exec() == QDialog::Accepted && dialog.SeekOk) {
         ClearQuickSearch();
         RunQuery(dialog.SeekWhere, std::nullopt, dialog.SeekLimit, true);

@@ -8,6 +8,7 @@
 #include "unCustomerListLink.h"
 #include "unGridLayout.h"
 #include "unListSettings.h"
+#include "unSeekdata.h"
 #include "unSettingsContext.h"
 #include "unUserInfo.h"
 
@@ -92,6 +93,11 @@ public:
     void RunQuickSearch();
     void ShowSortMark();
     void ApplyFieldCaptions();
+    // The user settings changed (settings dialog, user fields): the grid's
+    // titles, the captions and the detailed search take them.
+    void ApplyUserInfo(const TUserInfo &info);
+    // What the detailed search opens with.
+    TSeekEnv seekEnv() const;
     void pcSubmenuChange();
     void ShowPhoto();
     // The detailed search (F4).

@@ -28,6 +28,7 @@
 #include "unRecordingPlayer.h"
 #include "unStartupRun.h"
 #include "unTelephonyLink.h"
+#include "unSmallTools.h"
 #include "unUserfield.h"
 
 #include <QApplication>
@@ -202,6 +203,12 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
             // Titles as they are now: the user-field form changes them while the form is open.
             env.fieldTitle = [&dm](const QString &field) { return FieldTitle(dm.UserInfo.FieldTitles, field); };
             env.editUserFields = [&dm](QWidget *owner) { return EditUserFields(dm, owner); };
+            env.chooseCustomerFolder = [&dm](QWidget *owner, const QString &folder) -> std::optional<QString> {
+                TfrmPhoto_config dialog(dm.context(), owner);
+                dialog.setFolder(folder);
+                dialog.exec();
+                return dialog.applied() ? std::optional<QString>(dialog.folder()) : std::nullopt;
+            };
             env.localDatabase = dm.DbPathInfo.clientserver_mode == 0;
             env.chooseDeleteScope = [&dm](QWidget *owner) {
                 return TfrmCtilogdelete_mode::Choose(owner, dm.SessionUser.isAdmin, dm.DbPathInfo.clientserver_mode);

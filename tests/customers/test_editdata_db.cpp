@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -446,6 +447,65 @@ TEST_P(EditdataDb, RecordCommandsCopyDeleteAndPrint)
         EXPECT_EQ(CountRows(m_db->db(), QStringLiteral("ADDR")), 1);
     };
     EXPECT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
+}
+
+// "고객 폴더 지정" stores the applied folder at once; a folder the column
+// cannot hold whole is refused; "사용자 필드" is the administrators' and
+// refills the user-field lists after it.
+TEST_P(EditdataDb, CustomerFolderAndUserFieldButtons)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    std::optional<QString> answer = QStringLiteral("/srv/고객/박똠");
+    QStringList shownFolders;
+    bool admin = false;
+    int userFieldRuns = 0;
+    const auto withButtons = [&] {
+        TEditdataEnv e = env();
+        e.isAdmin = admin;
+        e.chooseCustomerFolder = [&](QWidget *, const QString &folder) {
+            shownFolders << folder;
+            return answer;
+        };
+        e.editUserFields = [&](QWidget *) {
+            ++userFieldRuns;
+            m_db->db().execute(QStringLiteral("INSERT INTO USERFLD (OID, SORTNO, DOC) VALUES ('u1', 'USERFLD0', '골드')"));
+            return true;
+        };
+        return e;
+    };
+    m_service = std::make_unique<TCustomerEditorService>(withButtons, [this] { return m_listRows; });
+    m_service->run = [&](TfrmEditdata &form) {
+        QStringList told;
+        form.showMessage = [&told](const QString &t) { told << t; };
+        auto *folder = form.findChild<QToolButton *>(QStringLiteral("sbPhoto_path_option"));
+        ASSERT_NE(folder, nullptr);
+        folder->click();
+        EXPECT_EQ(shownFolders, QStringList { QString() });
+        answer = QStringLiteral("/srv/") + QString(40, QChar(u'똠'));
+        folder->click();
+        EXPECT_EQ(told.size(), 1);
+        answer.reset();
+        folder->click(); // cancelled
+        auto *userField = form.findChild<QPushButton *>(QStringLiteral("sbUserfield"));
+        ASSERT_NE(userField, nullptr);
+        EXPECT_FALSE(userField->isVisibleTo(&form));
+        form.sbUserfieldClick();
+        EXPECT_EQ(userFieldRuns, 0);
+    };
+    ASSERT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
+    EXPECT_EQ(m_db->db().selectValue(QStringLiteral("SELECT PICPATH FROM ADDR WHERE OID = ?"), { kOid }).toString().trimmed(),
+        QStringLiteral("/srv/고객/박똠"));
+
+    admin = true;
+    m_service->run = [&](TfrmEditdata &form) {
+        EXPECT_TRUE(form.findChild<QPushButton *>(QStringLiteral("sbUserfield"))->isVisibleTo(&form));
+        form.sbUserfieldClick();
+        EXPECT_EQ(userFieldRuns, 1);
+        auto *ext = form.findChild<QComboBox *>(QStringLiteral("dbcextstr1"));
+        ASSERT_NE(ext, nullptr);
+        EXPECT_NE(ext->findText(QStringLiteral("골드")), -1);
+    };
+    ASSERT_EQ(m_service->OpenCustomer(kOid, {}, -1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, EditdataDb, VUDOVOR_FB_TARGETS);

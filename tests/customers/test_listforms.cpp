@@ -451,5 +451,23 @@ TEST_F(ListFormDb, AUserFieldTitleReachesTheHeaderAndTheDetailedSearch)
     const QStringList captions = seekCaptions();
     EXPECT_TRUE(captions.contains(QStringLiteral("방문똠일")));
     EXPECT_FALSE(captions.contains(QStringLiteral("예약일")));
+
+    // Two fixed columns: the mark and the name stay at the left, also after
+    // the listing runs again.
+    form.setFixedColumns(2);
+    form.RunQuery();
+    QApplication::processEvents();
+    const auto fixedFields = [&form] {
+        auto *frozen = form.grid()->findChild<QTableView *>(form.grid()->objectName() + QStringLiteral("_frozen"));
+        QStringList fields;
+        for (int c = 0; frozen && c < frozen->model()->columnCount(); ++c) {
+            if (!frozen->isColumnHidden(c)) {
+                fields << GridFieldName(form.grid(), c);
+            }
+        }
+        return fields;
+    };
+    EXPECT_EQ(fixedFields(), (QStringList { QStringLiteral("SELEC"), QStringLiteral("NAME") }));
+    EXPECT_EQ(form.fixedColumns(), 2);
     form.close();
 }

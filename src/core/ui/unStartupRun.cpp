@@ -17,7 +17,10 @@
 #include "unSchema.h"
 #include "unSingleInstance.h"
 #include "unSubfunction.h"
+#include "unSmallTools.h"
+#include "unToolbutton.h"
 #include "unUserAdmin.h"
+#include "unWorkFormHost.h"
 #include "unConfig.h"
 #include <QScreen>
 #include "unItems.h"
@@ -429,6 +432,19 @@ TMainCommandEnv mainCommandEnv(TRun &run)
     return env;
 }
 
+// "단축 프로그램 연결": the tool links (the window shows the ones set afterwards).
+void showToolbutton(TRun &run, QWidget *window)
+{
+    TToolbuttonEnv env;
+    env.info = &run.info();
+    env.user = &run.user();
+    env.web = &run.dm->WebLinkInfo;
+    env.settings = run.ctx;
+    env.webBasePath = run.dm->SwBaseInfo.base_path;
+    TfrmToolbutton dialog(env, window);
+    dialog.exec();
+}
+
 int runMainWindow(TRun &run, TSingleInstance &instance)
 {
     TVudovorServices services(run);
@@ -436,6 +452,11 @@ int runMainWindow(TRun &run, TSingleInstance &instance)
     if (run.parts.registerWorkForms) {
         run.parts.registerWorkForms(*run.dm);
     }
+    RegisterMenuDialog(QStringLiteral("N30"), [&run](QWidget *owner) { showToolbutton(run, owner); });
+    RegisterMenuDialog(QStringLiteral("nnAutoconcern"), [&run](QWidget *owner) {
+        TfrmAutoReconcern dialog(run.dm->dbContext(), owner);
+        dialog.exec();
+    });
     auto window = std::make_unique<TfrmAddrmain>(&services);
     AttachMainCommands(*window, mainCommandEnv(run));
     if (run.parts.attachWindow) {

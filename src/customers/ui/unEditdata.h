@@ -67,6 +67,9 @@ struct TEditdataEnv {
     TCustomerRowRules::CallLinker linkCalls;
     // "찾아 가기" of the duplicate warning: the open list lists the matches.
     std::function<void(const SqlCondition &condition)> showInList;
+    // The customer-folder dialog over the folder given: the folder applied,
+    // or none when it was cancelled.
+    std::function<std::optional<QString>(QWidget *owner, const QString &folder)> chooseCustomerFolder;
     // The user-field form (administrators): true when the field titles changed.
     std::function<bool(QWidget *owner)> editUserFields;
     QPointer<QWidget> mainWindow;
@@ -113,6 +116,8 @@ public:
 
     // The save command: refuses (message) without name and company.
     void bcmdSaveClick();
+    // "고객 폴더 지정": PICPATH from the customer-folder dialog, saved at once.
+    void sbPhoto_path_optionClick();
     // "사용자 필드": the user-field form, then the lists and captions again.
     void sbUserfieldClick();
     void bcmdCloseClick();

@@ -261,8 +261,12 @@ QWidget *TfrmEditdata::buildPhotoButtons()
     QToolButton *zoom = Tool("sbPhotozoom", QStringLiteral("확대"), QStringLiteral("확대\r\n출력\r\n편집"));
     QToolButton *folder
         = Tool("sbPhoto_path", QStringLiteral("폴더"), QStringLiteral("고객 \r\n폴더(자료실)\r\n열기"));
+    QToolButton *folderOption
+        = Tool("sbPhoto_path_option", QStringLiteral("지정"), QStringLiteral("고객\r\n폴더\r\n지정"));
+    folderOption->setVisible(bool(m_env.chooseCustomerFolder));
+    connect(folderOption, &QToolButton::clicked, this, &TfrmEditdata::sbPhoto_path_optionClick);
     int at = 0;
-    for (QToolButton *b : { pick, camera, clear, zoom, folder }) {
+    for (QToolButton *b : { pick, camera, clear, zoom, folder, folderOption }) {
         b->setAutoRaise(true);
         grid->addWidget(b, at % 3, at / 3);
         ++at;

@@ -6,6 +6,7 @@
 #include "dbRowSetBinder.h"
 #include "unDuplicateCheck.h"
 #include "unPrintService.h"
+#include "unCodepage.h"
 #include "unSubfunction.h"
 #include "unViewManinfo.h"
 
@@ -22,6 +23,8 @@ namespace
 
 const QString kCaption = QStringLiteral("자료 편집");
 constexpr char16_t kMsgNothingToPrint[] = u"출력할 자료가 없습니다.";
+constexpr char16_t kMsgFolderTooLong[] = u"폴더 경로가 너무 깁니다. %1 바이트 이내의 폴더를 선택해 주세요.";
+constexpr int kCustomerFolderBytes = 60; // ADDR.PICPATH
 constexpr char16_t kMsgDeleteConfirm[] = u"선택한 자료를 삭제 하시겠습니까 ?  삭제된 자료는 복구 할 수 없습니다.";
 
 // Leaving a field by the user's own move (Tab, Enter, a click), not because
@@ -184,6 +187,33 @@ void TfrmEditdata::pnUserprnClick()
         TDbContext ctx = m_session->context();
         print->PrintUserLayout(this, ctx, oid);
     }
+}
+
+void TfrmEditdata::sbPhoto_path_optionClick()
+{
+    db::RowSet &rows = m_session->rows();
+    if (!m_env.chooseCustomerFolder || !m_session->mayWrite() || rows.isEmpty()) {
+        return;
+    }
+    const QString column = QStringLiteral("PICPATH");
+    const std::optional<QString> chosen = m_env.chooseCustomerFolder(this, rows.fieldText(column).trimmed());
+    if (!chosen) {
+        return;
+    }
+    // A path cut to fit would name another folder.
+    if (cp949::byteLength(*chosen) > kCustomerFolderBytes) {
+        say(QString::fromUtf16(kMsgFolderTooLong).arg(kCustomerFolderBytes));
+        return;
+    }
+    if (!rows.isEditing() && !rows.edit()) {
+        say(rows.lastFailure());
+        return;
+    }
+    rows.setField(column, *chosen);
+    if (!SaveAll() && !m_session->lastError().isEmpty()) {
+        say(m_session->lastError());
+    }
+    m_binder->refresh();
 }
 
 void TfrmEditdata::updatePrintCommands(bool browsing)

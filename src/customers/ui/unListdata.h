@@ -33,6 +33,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class TListGridDelegate;
+class TFrozenColumns;
 namespace db
 {
 class CursorTableModel;
@@ -103,6 +104,10 @@ public:
     // The detailed search (F4).
     void RunDetailedSearch();
     void ShowFieldInfo();
+    // The frozen left columns (0 to 3) and "리스트 왼쪽 고정 컬럼 설정".
+    int fixedColumns() const;
+    void setFixedColumns(int count);
+    void ChooseFixedColumnsCommand();
     void EditCurrent();
     void DeleteCommand();
     // The list's commands (unListdataCommands.cpp).
@@ -189,6 +194,7 @@ private:
     QLabel *labNamecode = nullptr, *labGroupname = nullptr, *labDdname = nullptr, *labSeekstr = nullptr;
     QTableView *m_grid = nullptr;
     TListGridDelegate *m_delegate = nullptr;
+    TFrozenColumns *m_fixed = nullptr;
     QTabBar *m_tabs = nullptr;
     QSplitter *m_vsplit = nullptr;
     QSplitter *m_photoSplit = nullptr;

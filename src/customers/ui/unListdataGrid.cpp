@@ -3,6 +3,8 @@
 #include "unListdata.h"
 
 #include "unFieldinfo.h"
+#include "unFrozenColumns.h"
+#include "unSmallTools.h"
 #include "unGridLook.h"
 #include "unIniFile.h"
 #include "unListGridDelegate.h"
@@ -202,6 +204,9 @@ void TfrmListdata::setupColumns()
     restoreGridPlacement();
     LoadGridLayout(m_grid, columnFilePath());
     ShowSortMark();
+    if (m_fixed) {
+        m_fixed->refresh();
+    }
 }
 
 void TfrmListdata::ShowSortMark()
@@ -340,6 +345,7 @@ void TfrmListdata::buildMenu()
     item(acDial, QStringLiteral("전화 걸기"));
     pmMain->addSeparator();
     pmMain->addAction(QStringLiteral("필드 정보 설정( 숨김/보이기)"), this, &TfrmListdata::ShowFieldInfo);
+    pmMain->addAction(QStringLiteral("리스트 왼쪽 고정 컬럼 설정"), this, &TfrmListdata::ChooseFixedColumnsCommand);
     pmMain->addAction(QStringLiteral("위치저장"), this, &TfrmListdata::saveGridPlacement);
     connect(pmMain, &QMenu::aboutToShow, this, &TfrmListdata::updateCommands, Qt::DirectConnection);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -347,10 +353,31 @@ void TfrmListdata::buildMenu()
         [this](const QPoint &at) { pmMain->popup(m_grid->viewport()->mapToGlobal(at)); });
 }
 
+int TfrmListdata::fixedColumns() const
+{
+    return m_fixed ? m_fixed->count() : 0;
+}
+
+void TfrmListdata::setFixedColumns(int count)
+{
+    if (!m_fixed) {
+        m_fixed = new TFrozenColumns(m_grid);
+    }
+    m_fixed->setCount(count);
+}
+
+void TfrmListdata::ChooseFixedColumnsCommand()
+{
+    setFixedColumns(ChooseFixedColumns(this, fixedColumns()));
+}
+
 void TfrmListdata::ShowFieldInfo()
 {
     if (::ShowFieldInfo(m_grid, columnFilePath(), this)) {
         LoadGridLayout(m_grid, columnFilePath());
+        if (m_fixed) {
+            m_fixed->refresh();
+        }
     }
 }
 

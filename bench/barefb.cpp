@@ -179,6 +179,51 @@ void BareFb::executeCommitted(int prepared, const QList<QByteArray> &params)
     tx->commit(&d->st);
 }
 
+qint64 BareFb::selectThenExecute(const QByteArray &select, const QList<QByteArray> &selectParams,
+                                 const QList<QByteArray> &statements, const QList<QList<QByteArray>> &ownParams)
+{
+    ITransaction *tx = d->start(false);
+    QList<QByteArray> row;
+    {
+        IStatement *stmt = d->att->prepare(&d->st, tx, 0, select.constData(), 3, 0);
+        Impl::Input in = d->bind(stmt, selectParams);
+        IMessageMetadata *out = stmt->getOutputMetadata(&d->st);
+        std::vector<unsigned char> buffer(out->getMessageLength(&d->st));
+        IResultSet *rs = stmt->openCursor(&d->st, tx, in.meta, in.meta ? in.buffer.data() : nullptr, out, 0);
+        if (rs->fetchNext(&d->st, buffer.data()) == IStatus::RESULT_OK) {
+            for (unsigned i = 0; i < out->getCount(&d->st); ++i) {
+                const unsigned char *p = buffer.data() + out->getOffset(&d->st, i);
+                if ((out->getType(&d->st, i) & ~1u) == SQL_VARYING) {
+                    unsigned short len = 0;
+                    memcpy(&len, p, 2);
+                    row << QByteArray(reinterpret_cast<const char *>(p + 2), len);
+                } else {
+                    row << QByteArray(reinterpret_cast<const char *>(p), int(out->getLength(&d->st, i)));
+                }
+            }
+        }
+        rs->close(&d->st);
+        out->release();
+        if (in.meta) {
+            in.meta->release();
+        }
+        stmt->free(&d->st);
+    }
+    qint64 changed = 0;
+    for (int s = 0; s < statements.size(); ++s) {
+        IStatement *stmt = d->att->prepare(&d->st, tx, 0, statements[s].constData(), 3, 0);
+        Impl::Input in = d->bind(stmt, row + ownParams.value(s));
+        stmt->execute(&d->st, tx, in.meta, in.meta ? in.buffer.data() : nullptr, nullptr, nullptr);
+        changed += qint64(stmt->getAffectedRecords(&d->st));
+        if (in.meta) {
+            in.meta->release();
+        }
+        stmt->free(&d->st);
+    }
+    tx->commit(&d->st);
+    return changed;
+}
+
 QString BareFb::plan(const QByteArray &sql)
 {
     ITransaction *tx = d->start(true);

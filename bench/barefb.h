@@ -27,6 +27,12 @@ public:
     void insertCommitted(const QByteArray &sql, const QList<QByteArray> &params);
     // The same with a statement prepare() made once.
     void executeCommitted(int prepared, const QList<QByteArray> &params);
+    // One read-write transaction: the first row of `select` read as text (its
+    // CHAR and VARCHAR columns, blanks kept), then each statement run with
+    // that row's columns followed by its own parameters; committed. Returns
+    // the rows the statements changed.
+    qint64 selectThenExecute(const QByteArray &select, const QList<QByteArray> &selectParams,
+                             const QList<QByteArray> &statements, const QList<QList<QByteArray>> &ownParams);
     // The engine's plan of the statement.
     QString plan(const QByteArray &sql);
 

@@ -5,7 +5,7 @@
 #include "unFieldTitleStore.h"
 #include "unGridLayout.h"
 #include "unSwBaseInfo.h"
-#include "unWebMailPages.h"
+#include "unWebMailButtons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -230,19 +230,8 @@ TfrmConfig::TfrmConfig(TConfigEnv env, QWidget *parent)
             forms[t.page]->addRow(find, edit);
         } else if (QLatin1String(t.name) == QLatin1String("edUrl_email")) {
             forms[t.page]->addRow(QString::fromUtf16(t.caption), edit);
-            auto *presets = new QHBoxLayout;
-            int n = 0;
-            for (const TWebMailPage &p : ConfigWebMailPages()) {
-                auto *b = new QPushButton(QString::fromUtf16(p.label), pages[t.page]);
-                b->setObjectName(QStringLiteral("labWebmail%1").arg(++n));
-                b->setFlat(true);
-                b->setAutoDefault(false);
-                b->setCursor(Qt::PointingHandCursor);
-                b->setStyleSheet(QStringLiteral("color: #1a4fa0; text-decoration: underline;"));
-                connect(b, &QPushButton::clicked, edit, [edit, url = QString::fromUtf16(p.url)] { edit->setText(url); });
-                presets->addWidget(b);
-            }
-            presets->addStretch(1);
+            QHBoxLayout *presets
+                = WebMailPageButtons(pages[t.page], ConfigWebMailPages(), edit, QStringLiteral("labWebmail"));
             forms[t.page]->addRow(QString(), presets);
         } else {
             forms[t.page]->addRow(QString::fromUtf16(t.caption), edit);

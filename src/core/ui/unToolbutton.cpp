@@ -1,6 +1,6 @@
 #include "unToolbutton.h"
 
-#include "unWebMailPages.h"
+#include "unWebMailButtons.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -69,19 +69,8 @@ TfrmToolbutton::TfrmToolbutton(TToolbuttonEnv env, QWidget *parent)
             grid->addWidget(browse, 0, 1);
         }
         if (slot == kToolButtonMailSlot) {
-            auto *presets = new QHBoxLayout;
-            int n = 0;
-            for (const TWebMailPage &p : ToolLinkWebMailPages()) {
-                auto *label = new QPushButton(QString::fromUtf16(p.label), group);
-                label->setObjectName(QStringLiteral("labMail%1").arg(++n));
-                label->setFlat(true);
-                label->setAutoDefault(false);
-                label->setCursor(Qt::PointingHandCursor);
-                label->setStyleSheet(QStringLiteral("color: #1a4fa0; text-decoration: underline;"));
-                connect(label, &QPushButton::clicked, box, [box, url = QString::fromUtf16(p.url)] { box->setText(url); });
-                presets->addWidget(label);
-            }
-            presets->addStretch(1);
+            QHBoxLayout *presets
+                = WebMailPageButtons(group, ToolLinkWebMailPages(), box, QStringLiteral("labMail"));
             grid->addLayout(presets, 1, 0, 1, 2);
         }
         pages[row.page]->addWidget(group);

@@ -171,6 +171,17 @@ TEST(CustomerFolder, TheDefaultFolderIsSavedAtOnceAndTheFolderReturnedWhenApplie
     d.setFolder(QStringLiteral("/srv/customers/kim"));
     d.ChooseFolder();
     EXPECT_EQ(starts.last(), QStringLiteral("/srv/customers/kim"));
+    if (const QByteArray out = qgetenv("VUDOVOR_SHOT_DIR"); !out.isEmpty()) {
+        const QString dir = QString::fromLocal8Bit(out);
+        d.show();
+        d.grab().save(dir + QStringLiteral("/photo_config.png"));
+        TfrmListFixedcol fixed;
+        fixed.show();
+        fixed.grab().save(dir + QStringLiteral("/fixedcol.png"));
+        TfrmAutoReconcern rebuild({});
+        rebuild.show();
+        rebuild.grab().save(dir + QStringLiteral("/autoreconcern.png"));
+    }
     d.Apply();
     EXPECT_TRUE(d.applied());
     EXPECT_EQ(d.folder(), QStringLiteral("/srv/고객/이몽룡"));

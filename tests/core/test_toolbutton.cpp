@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,13 @@ TEST_F(ToolbuttonTest, LinksAndTheMailPageAreSavedAndTheToolbarFollows)
         d.Browse(7);
         EXPECT_EQ(d.linkBox(7)->text(), QStringLiteral("/usr/bin/file-roller"));
         d.findChild<QPushButton *>(QStringLiteral("labMail1"))->click();
+        if (const QByteArray out = qgetenv("VUDOVOR_SHOT_DIR"); !out.isEmpty()) {
+            for (int page = 0; page < d.tabs->count(); ++page) {
+                d.tabs->setCurrentIndex(page);
+                d.show();
+                d.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/toolbutton_%1.png").arg(page));
+            }
+        }
         ASSERT_TRUE(d.Save());
     }
     const QString mail = QString::fromUtf16(ToolLinkWebMailPages()[0].url);

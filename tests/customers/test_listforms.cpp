@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QStandardItemModel>
@@ -469,5 +470,11 @@ TEST_F(ListFormDb, AUserFieldTitleReachesTheHeaderAndTheDetailedSearch)
     };
     EXPECT_EQ(fixedFields(), (QStringList { QStringLiteral("SELEC"), QStringLiteral("NAME") }));
     EXPECT_EQ(form.fixedColumns(), 2);
+    if (const QByteArray out = qgetenv("VUDOVOR_SHOT_DIR"); !out.isEmpty()) {
+        form.resize(900, 600);
+        form.grid()->horizontalScrollBar()->setValue(form.grid()->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        form.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/list_fixed.png"));
+    }
     form.close();
 }

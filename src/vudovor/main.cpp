@@ -284,6 +284,7 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
             SaveSeekStartDates(stored, dm.context());
         };
         env.openCustomerAtMemo = [e](const QString &oid, const QString &memo) { return e->OpenCustomerAtMemo(oid, memo); };
+        env.placementFile = dm.context().systemFile(QStringLiteral("TfrmListmemo__rdgMemo.gini"));
         return env;
     });
     RegisterCustomerListForm([&dm, e = editor.get()] {

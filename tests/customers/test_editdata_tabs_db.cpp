@@ -7,6 +7,8 @@
 #include "unDataToExcel.h"
 #include "unEditdataOpen.h"
 #include "unGetzip.h"
+#include "unGridLook.h"
+#include "unIniFile.h"
 #include "unListmemo.h"
 #include "unMemoview.h"
 #include "unMessageService.h"
@@ -21,7 +23,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -247,8 +251,12 @@ namespace
 {
 struct CapturingMessages : IMessageService {
     QList<TAsStaffMessage> asked;
+    QStringList to; // "name/number" of each single message
     void MessageFromList(QWidget *, TCustomerList &, bool) override { }
-    void MessageTo(QWidget *, const QString &, const QString &, bool) override { }
+    void MessageTo(QWidget *, const QString &name, const QString &number, bool fax) override
+    {
+        to << name + QLatin1Char('/') + number + (fax ? QStringLiteral("/fax") : QString());
+    }
     void MessageToAll(QWidget *, const QList<QPair<QString, QString>> &, bool) override { }
     void MessageToAsStaff(QWidget *, const TAsStaffMessage &m) override { asked << m; }
 };
@@ -488,6 +496,108 @@ TEST_P(EditdataTabsDb, TheCallsTabPrintsItsRowsUnderThePeriodSearched)
     EXPECT_EQ(print.period,
         QStringLiteral("2000-01-01 00:00:01 부터 %1 23:59:59 까지")
             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+}
+
+QAction *MenuItem(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu ? menu->actions() : QList<QAction *>()) {
+        if (a->text() == text) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+TEST_P(EditdataTabsDb, TheCashTabMessagesAndPrintsTheCustomerAndTheMemoListKeepsItsPlacement)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    m_db->db().execute(QStringLiteral("UPDATE ADDR SET HPHONE = '010-1234-5678' WHERE OID = ?"), { kOid });
+    struct DetailPrint : IPrintService {
+        bool offers = false;
+        QStringList printed;
+        bool Offers(Report r) const override { return offers && r == Report::CustomerDetail; }
+        void PrintFromList(QWidget *, TCustomerList &) override { }
+        void PrintCustomerDetail(QWidget *, TDbContext &, const QString &oid, const TDetailCaptions &) override
+        {
+            printed << oid;
+        }
+    } print;
+    CapturingMessages messages;
+    SetPrintService(&print);
+    // Without the services the menu's message and both prints are greyed.
+    for (const bool services : { false, true }) {
+        SCOPED_TRACE(services ? "with the services" : "without");
+        print.offers = services;
+        SetMessageService(services ? &messages : nullptr);
+        run(true, true, [&](TfrmEditdata &form) {
+            form.showPage(TEditPage::Cash);
+            auto *detail = form.findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+            ASSERT_NE(detail, nullptr);
+            EXPECT_EQ(detail->isEnabled(), services);
+            QTableView *grid = form.pageGrid(TEditPage::Cash);
+            auto *menu = grid->findChild<QMenu *>(QStringLiteral("pmMenu"));
+            ASSERT_NE(menu, nullptr);
+            Q_EMIT grid->customContextMenuRequested(QPoint(4, 4));
+            menu->hide();
+            QAction *sms = MenuItem(menu, QStringLiteral("휴대폰 문자 발송"));
+            QAction *printItem = MenuItem(menu, QStringLiteral("인쇄"));
+            ASSERT_TRUE(sms && printItem);
+            EXPECT_EQ(sms->isEnabled(), services);
+            EXPECT_EQ(printItem->isEnabled(), services);
+            if (!services) {
+                return;
+            }
+            sms->trigger();
+            detail->click();
+            printItem->trigger();
+            if (const QString dir = qEnvironmentVariable("VUDOVOR_SHOT_DIR");
+                !dir.isEmpty() && GetParam() == FbTarget::Embedded) {
+                form.resize(1100, 700);
+                form.show();
+                form.grab().save(QDir(dir).filePath(QStringLiteral("editdata-cash.png")));
+            }
+        });
+    }
+    SetMessageService(nullptr);
+    SetPrintService(nullptr);
+    // The cash row has no number: the message goes to the customer's mobile.
+    EXPECT_EQ(messages.to, QStringList { QStringLiteral("박똠/010-1234-5678") });
+    EXPECT_EQ(print.printed, (QStringList { kOid, kOid }));
+
+    m_db->db().execute(QStringLiteral("UPDATE ADDRMEMO SET WDATE = ?"),
+        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    QTemporaryDir dir;
+    TListmemoEnv env;
+    env.ctx = TDbContext { m_db->db(), TOwnerScope {}, true };
+    env.placementFile = dir.filePath(QStringLiteral("TfrmListmemo__rdgMemo.gini"));
+    auto titleColumn = [](TfrmListmemo &form, QTableView *&grid) {
+        grid = form.findChild<QTableView *>(QStringLiteral("rdgMemo"));
+        return GridColumnOf(grid, QStringLiteral("TITLE"), Qt::CaseInsensitive);
+    };
+    {
+        TfrmListmemo form(env);
+        QTableView *grid = nullptr;
+        const int title = titleColumn(form, grid);
+        ASSERT_GE(title, 0);
+        ASSERT_NE(grid->horizontalHeader()->visualIndex(title), 0);
+        // A column the user moves is stored at once, before any "위치저장".
+        grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(title), 0);
+        EXPECT_TRUE(TIniFile(env.placementFile)
+                        .readString(QStringLiteral("NORMAL_DATA"), QStringLiteral("rdgMemo_columns"))
+                        .startsWith(QStringLiteral("TITLE:"), Qt::CaseInsensitive));
+        grid->setColumnWidth(title, 333);
+        QAction *store = MenuItem(grid->findChild<QMenu *>(QStringLiteral("pmMenu")), QStringLiteral("위치저장"));
+        ASSERT_NE(store, nullptr);
+        store->trigger();
+    }
+    TfrmListmemo form(env);
+    QTableView *grid = nullptr;
+    const int title = titleColumn(form, grid);
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(title), 0);
+    EXPECT_EQ(grid->columnWidth(title), 333);
+    form.findChild<QPushButton *>(QStringLiteral("bcmdSeek"))->click();
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(title), 0) << "a new search keeps the placement";
+    EXPECT_EQ(grid->columnWidth(title), 333);
 }
 
 TEST(GetZip, PagingFollowsTheReplysPages)

@@ -1,5 +1,7 @@
 #include "unGridLook.h"
 
+#include "unIniFile.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -147,6 +149,52 @@ int GridColumnOf(const QTableView *grid, const QString &fieldName, Qt::CaseSensi
         }
     }
     return -1;
+}
+
+QString GridPlacement(const QTableView *grid)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    QStringList order;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        const QString field = GridFieldName(grid, c);
+        if (!field.isEmpty()) {
+            order << field + QLatin1Char(':') + QString::number(grid->columnWidth(c));
+        }
+    }
+    return order.join(QLatin1Char(','));
+}
+
+void ApplyGridPlacement(QTableView *grid, const QString &placement)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    int visual = 0;
+    for (const QString &entry : placement.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int c = GridColumnOf(grid, entry.section(QLatin1Char(':'), 0, 0));
+        if (c < 0) {
+            continue;
+        }
+        header->moveSection(header->visualIndex(c), visual++);
+        // A hidden column is stored with no width; a damaged value never
+        // makes a column vanish or swallow the grid.
+        const int width = entry.section(QLatin1Char(':'), 1, 1).toInt();
+        if (width > 0 && width < 2000) {
+            grid->setColumnWidth(c, width);
+        }
+    }
+}
+
+bool SaveGridPlacement(const QTableView *grid, const QString &file, const QString &section, const QString &key)
+{
+    TIniFile ini(file);
+    ini.writeString(section, key, GridPlacement(grid));
+    return ini.updateFile();
+}
+
+void RestoreGridPlacement(QTableView *grid, const QString &file, const QString &section, const QString &key)
+{
+    const TIniFile ini(file);
+    ApplyGridPlacement(grid, ini.readString(section, key));
 }
 
 bool LoadGridLayout(QTableView *grid, const QString &path)

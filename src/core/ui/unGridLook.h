@@ -71,6 +71,15 @@ void ApplyGridFont(QTableView *grid, const TGridLook &look);
 QString GridFieldName(const QTableView *grid, int column);
 int GridColumnOf(const QTableView *grid, const QString &fieldName, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
+// The visual order and widths of the grid's columns by field name, as one
+// settings value "FIELD:width,..."; applying it moves the named columns into
+// that order and gives them those widths, skipping names the grid lacks.
+QString GridPlacement(const QTableView *grid);
+void ApplyGridPlacement(QTableView *grid, const QString &placement);
+// The placement kept under a key of a settings file's section.
+bool SaveGridPlacement(const QTableView *grid, const QString &file, const QString &section, const QString &key);
+void RestoreGridPlacement(QTableView *grid, const QString &file, const QString &section, const QString &key);
+
 // Hides and shows the grid's columns by the column file (false when missing).
 bool LoadGridLayout(QTableView *grid, const QString &path);
 // The column of that field (upper case) takes what the others leave of the

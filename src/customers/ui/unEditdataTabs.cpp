@@ -737,6 +737,8 @@ QWidget *TfrmEditdata::buildCashPage()
     QPushButton *expense = Button(sums, "bcmdOutgo", QStringLiteral("지출"));
     QPushButton *change = Button(sums, "bcmdEditcash", QStringLiteral("수정"));
     QPushButton *remove = Button(sums, "bcmdDeletecash", QStringLiteral("삭제"));
+    // Beside the tab's own commands: the customer's detail sheet, as the form's print.
+    QPushButton *printDetail = Button(sums, "BitBtn2", QStringLiteral("프린트"));
     v->addLayout(sums);
 
     m_cash->sumsChanged = [this] { showCashSums(); };
@@ -762,19 +764,24 @@ QWidget *TfrmEditdata::buildCashPage()
             service->PrintCash(this, m_cash->rows(), info);
         }
     });
-    // The grid's pop-up menu prints the customer's detail sheet, as the form's print does.
+    connect(printDetail, &QPushButton::clicked, this, &TfrmEditdata::bcmdPrintClick);
+    // The grid's pop-up menu: a message to the customer (a cash row has no
+    // number of its own) and the customer's detail sheet, as the form's print.
     auto *cashMenu = new QMenu(grid);
     cashMenu->setObjectName(S("pmMenu"));
+    QAction *cashSms = cashMenu->addAction(QStringLiteral("휴대폰 문자 발송"), this, &TfrmEditdata::sbSmsClick);
+    cashMenu->addSeparator();
     QAction *cashPrint = cashMenu->addAction(QStringLiteral("인쇄"), this, &TfrmEditdata::bcmdPrintClick);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [grid, cashMenu, cashPrint](const QPoint &at) {
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, cashMenu, cashSms, cashPrint](const QPoint &at) {
+        cashSms->setEnabled(MessageService() != nullptr && tabCustomer().present);
         cashPrint->setEnabled(PrintOffered(IPrintService::Report::CustomerDetail));
         cashMenu->popup(grid->viewport()->mapToGlobal(at));
     });
     connect(excel, &QPushButton::clicked, this, [this, grid] {
         ShowExcelExport(grid, QStringLiteral("입출금 원장 리스트"), false, true, ShownGridFields(grid));
     });
-    m_tabStates[TEditPage::Cash] = [this, income, expense, change, remove, print] {
+    m_tabStates[TEditPage::Cash] = [this, income, expense, change, remove, print, printDetail] {
         const bool write = m_session->mayWrite();
         income->setEnabled(write);
         expense->setEnabled(write);
@@ -782,6 +789,7 @@ QWidget *TfrmEditdata::buildCashPage()
         remove->setEnabled(m_session->mayDelete() && !m_cash->rows().isEmpty());
         IPrintService *service = PrintService();
         print->setEnabled(service && service->Offers(IPrintService::Report::Cash));
+        printDetail->setEnabled(service && service->Offers(IPrintService::Report::CustomerDetail));
     };
     connect(&rows, &db::RowSet::stateChanged, this, [this] { tabButtons(TEditPage::Cash); });
     return page;

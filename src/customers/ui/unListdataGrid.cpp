@@ -385,39 +385,12 @@ void TfrmListdata::ShowFieldInfo()
 // field name, in system/griddata.ini.
 void TfrmListdata::saveGridPlacement()
 {
-    TIniFile ini(m_env.settings.systemFile(QStringLiteral("griddata.ini")));
-    QHeaderView *header = m_grid->horizontalHeader();
-    QStringList order;
-    for (int v = 0; v < header->count(); ++v) {
-        const int c = header->logicalIndex(v);
-        const QString field = GridFieldName(m_grid, c);
-        if (!field.isEmpty()) {
-            order << field + QLatin1Char(':') + QString::number(m_grid->columnWidth(c));
-        }
-    }
-    ini.writeString(
-        QLatin1String(kPlacementSection), QStringLiteral("rdgData_columns"), order.join(QLatin1Char(',')));
-    ini.updateFile();
+    SaveGridPlacement(m_grid, m_env.settings.systemFile(QStringLiteral("griddata.ini")),
+        QLatin1String(kPlacementSection), QStringLiteral("rdgData_columns"));
 }
 
 void TfrmListdata::restoreGridPlacement()
 {
-    TIniFile ini(m_env.settings.systemFile(QStringLiteral("griddata.ini")));
-    const QStringList entries
-        = ini.readString(QLatin1String(kPlacementSection), QStringLiteral("rdgData_columns"))
-              .split(QLatin1Char(','));
-    QHeaderView *header = m_grid->horizontalHeader();
-    int visual = 0;
-    for (const QString &entry : entries) {
-        const QString field = entry.section(QLatin1Char(':'), 0, 0);
-        const int width = entry.section(QLatin1Char(':'), 1, 1).toInt();
-        const int c = GridColumnOf(m_grid, field);
-        if (c < 0) {
-            continue;
-        }
-        header->moveSection(header->visualIndex(c), visual++);
-        if (width > 0 && width < 2000) {
-            m_grid->setColumnWidth(c, width);
-        }
-    }
+    RestoreGridPlacement(m_grid, m_env.settings.systemFile(QStringLiteral("griddata.ini")),
+        QLatin1String(kPlacementSection), QStringLiteral("rdgData_columns"));
 }

@@ -6,6 +6,7 @@
 #include "unGetOfficename.h"
 #include "unGetdate.h"
 #include "unGetgubun.h"
+#include "unGridLook.h"
 #include "unItems.h"
 #include "unPrintService.h"
 #include "unWorkFormHost.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QButtonGroup>
 #include <QTableView>
 #include <QToolButton>
@@ -39,6 +41,9 @@ QString S(const char *text)
 {
     return QString::fromLatin1(text);
 }
+
+constexpr char kPlacementSection[] = "NORMAL_DATA";
+constexpr char kPlacementKey[] = "rdgMemo_columns";
 
 const QStringList kColumns { S("WDATE"), S("TITLE"), S("NAME"), S("MMGUBUN"), S("MMSTATE"), S("NEXTDATE"),
     S("DDNAME"), S("EDATE") };
@@ -63,6 +68,14 @@ public:
             return column == S("NEXTDATE") ? QColor(Qt::red) : QColor(Qt::black);
         }
         return QIdentityProxyModel::data(index, role);
+    }
+    // The grid's placement and export name the columns by their fields.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == kFieldNameRole && orientation == Qt::Horizontal) {
+            return static_cast<db::RowSet *>(sourceModel())->columnName(section);
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
     }
 };
 
@@ -170,6 +183,7 @@ TfrmListmemo::TfrmListmemo(TListmemoEnv env, QWidget *parent)
     rdgMemo->setSelectionBehavior(QAbstractItemView::SelectRows);
     rdgMemo->setSelectionMode(QAbstractItemView::SingleSelection);
     rdgMemo->verticalHeader()->hide();
+    rdgMemo->horizontalHeader()->setSectionsMovable(true);
     rdgMemo->verticalHeader()->setDefaultSectionSize(22);
     auto *proxy = new TMemoGridModel;
     proxy->setParent(rdgMemo);
@@ -246,6 +260,7 @@ TfrmListmemo::TfrmListmemo(TListmemoEnv env, QWidget *parent)
         return true;
     };
     connect(&rows, &QAbstractItemModel::modelReset, this, [this, &rows] {
+        const QScopedValueRollback placing(m_placing, true);
         for (int c = 0; c < rows.columnCount(); ++c) {
             rdgMemo->setColumnHidden(c, !kColumns.contains(rows.columnName(c).toUpper()));
         }
@@ -258,6 +273,15 @@ TfrmListmemo::TfrmListmemo(TListmemoEnv env, QWidget *parent)
                 rows.setColumnTitle(rows.columnName(c), titles[at]);
                 rdgMemo->horizontalHeader()->moveSection(rdgMemo->horizontalHeader()->visualIndex(c), at);
             }
+        }
+        // A search rebuilds the columns; the user's placement comes back over the default order.
+        if (!m_env.placementFile.isEmpty()) {
+            RestoreGridPlacement(rdgMemo, m_env.placementFile, S(kPlacementSection), S(kPlacementKey));
+        }
+    });
+    connect(rdgMemo->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        if (!m_placing) {
+            nnSave_configClick();
         }
     });
     connect(&rows, &db::RowSet::currentRowChanged, this, [this](int row) {
@@ -373,6 +397,7 @@ TfrmListmemo::TfrmListmemo(TListmemoEnv env, QWidget *parent)
     menuDelete->setShortcut(QKeySequence(Qt::Key_Delete));
     QAction *menuPrint = menu->addAction(QStringLiteral("인쇄"), print, &QPushButton::click);
     menuPrint->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    menu->addAction(QStringLiteral("위치저장"), this, &TfrmListmemo::nnSave_configClick);
     for (QAction *a : { menuDelete, menuPrint }) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         rdgMemo->addAction(a);
@@ -392,6 +417,14 @@ TfrmListmemo::TfrmListmemo(TListmemoEnv env, QWidget *parent)
 }
 
 TfrmListmemo::~TfrmListmemo() = default;
+
+void TfrmListmemo::nnSave_configClick()
+{
+    if (!m_env.placementFile.isEmpty()
+        && !SaveGridPlacement(rdgMemo, m_env.placementFile, S(kPlacementSection), S(kPlacementKey))) {
+        qCWarning(lcListmemo) << "grid placement not stored:" << m_env.placementFile;
+    }
+}
 
 void TfrmListmemo::fillCodes()
 {

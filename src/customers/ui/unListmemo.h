@@ -36,6 +36,8 @@ struct TListmemoEnv {
     std::function<void(const QDate &)> saveStartDate;
     // Opens the record form on the customer's memo tab at the note.
     std::function<int(const QString &customerOid, const QString &memoOid)> openCustomerAtMemo;
+    // Where the grid's column placement is kept; empty keeps none.
+    QString placementFile;
 };
 
 class TfrmListmemo : public QWidget
@@ -63,6 +65,7 @@ private:
     void showCustomer();
     void updateButtons();
     void fillCodes();
+    void nnSave_configClick();
 
     TListmemoEnv m_env;
     std::unique_ptr<TMemoList> m_list;
@@ -86,6 +89,7 @@ private:
     QPushButton *sbDelete = nullptr;
     QPushButton *sbEdit = nullptr;
     int m_sortIndex = 1;
+    bool m_placing = false; // the grid's columns are being put in place, not moved by the user
 };
 
 void RegisterMemoListForm(std::function<TListmemoEnv()> env);

@@ -47,7 +47,7 @@ QString titleOr(const QString &userTitle, const TFieldTitles &titles, const QStr
     if (cp949::byteLength(userTitle.trimmed()) >= 4) {
         return userTitle.trimmed();
     }
-    return FieldTitle(titles, field);
+    return FieldTitle(titles, field, nullptr, {}, field);
 }
 
 } // namespace
@@ -64,7 +64,8 @@ TAddrWindow NormalizeAddrWindow(const QString &start, const QString &length)
 
 QStringList ListStatItemTexts(const TFieldTitles &titles, const QStringList &userFields, const QStringList &userDates)
 {
-    QStringList out { FieldTitle(titles, u"CONCERN1"), FieldTitle(titles, u"CONCERN2"),
+    QStringList out { FieldTitle(titles, u"CONCERN1", nullptr, {}, u"대분류"),
+        FieldTitle(titles, u"CONCERN2", nullptr, {}, u"소분류"),
         QStringLiteral("지역별(집주소)    (도/광역시)"), QStringLiteral("지역별(회사주소) (도/광역시)"),
         QStringLiteral("등록일자별(월별집계)"), QStringLiteral("등록일자별(일별집계)"),
         QStringLiteral("수정일자별(월별집계)"), QStringLiteral("수정일자별(일별집계)") };

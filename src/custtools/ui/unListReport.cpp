@@ -1,0 +1,313 @@
+#include "unListReport.h"
+
+#include "unBulkJob.h"
+#include "unDataToExcel.h"
+#include "unListSettings.h"
+#include "unSeekdata.h"
+#include "unWorkFormHost.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QComboBox *windowBox(const QStringList &entries, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->addItems(entries);
+    box->lineEdit()->setMaxLength(2);
+    box->setMaximumWidth(60);
+    return box;
+}
+
+} // namespace
+
+TfrmListReport::TfrmListReport(TListReportEnv env, QWidget *parent)
+    : QWidget(parent)
+    , m_env(std::move(env))
+{
+    setObjectName(QStringLiteral("frmListReport"));
+    setWindowTitle(QStringLiteral("통계"));
+    inform = [this](const QString &t) { QMessageBox::information(this, QStringLiteral("확인"), t); };
+    askSeek = [this](SqlCondition &where) {
+        TSeekEnv seek;
+        seek.ctx = m_env.ctx;
+        seek.options = { m_env.userInfo.seek_uppercase_alphabet == 1, m_env.userInfo.is_tel_autoform };
+        seek.titles = m_env.userInfo.FieldTitles;
+        seek.fontName = m_env.userInfo.FONT_NAME;
+        TfrmSeekdata dialog(seek, this);
+        if (dialog.exec() != QDialog::Accepted || !dialog.SeekOk) {
+            return false;
+        }
+        where = dialog.SeekWhere;
+        return true;
+    };
+
+    auto *root = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    cbItem = new QComboBox(this);
+    cbItem->setObjectName(QStringLiteral("cbItem"));
+    cbItem->setMinimumWidth(220);
+    auto *sbSeek = new QPushButton(QStringLiteral("검색"), this);
+    sbSeek->setObjectName(QStringLiteral("sbSeek"));
+    labSeek_initial = new QLabel(this);
+    labSeek_initial->setObjectName(QStringLiteral("labSeek_initial"));
+    gbAddr = new QGroupBox(QStringLiteral("주소 검색 구간"), this);
+    gbAddr->setObjectName(QStringLiteral("gbAddr"));
+    auto *ah = new QHBoxLayout(gbAddr);
+    ah->setContentsMargins(6, 2, 6, 2);
+    QStringList starts;
+    for (int i = 1; i <= 16; ++i) {
+        starts << QString::number(i);
+    }
+    starts << QStringLiteral("20");
+    cbAddrstart = windowBox(starts, gbAddr);
+    cbAddrstart->setObjectName(QStringLiteral("cbAddrstart"));
+    cbAddrend = windowBox({ "2", "4", "6", "8", "10", "12", "16", "20" }, gbAddr);
+    cbAddrend->setObjectName(QStringLiteral("cbAddrend"));
+    ah->addWidget(cbAddrstart);
+    ah->addWidget(new QLabel(QStringLiteral("부터"), gbAddr));
+    ah->addWidget(cbAddrend);
+    ah->addWidget(new QLabel(QStringLiteral("자리"), gbAddr));
+    auto *sbToexcel = new QPushButton(QStringLiteral("엑셀저장"), this);
+    sbToexcel->setObjectName(QStringLiteral("sbToexcel"));
+    auto *bcmdPrint = new QPushButton(QStringLiteral("프린트"), this);
+    bcmdPrint->setObjectName(QStringLiteral("bcmdPrint"));
+    auto *bcmdClose = new QPushButton(QStringLiteral("닫기"), this);
+    bcmdClose->setObjectName(QStringLiteral("bcmdClose"));
+    top->addWidget(new QLabel(QStringLiteral("그래프 표시 항목"), this));
+    top->addWidget(cbItem);
+    top->addWidget(sbSeek);
+    top->addWidget(gbAddr);
+    top->addWidget(labSeek_initial, 1);
+    top->addWidget(sbToexcel);
+    top->addWidget(bcmdPrint);
+    top->addWidget(bcmdClose);
+    root->addLayout(top);
+
+    auto *marksBox = new QGroupBox(QStringLiteral("단위표시"), this);
+    auto *mh = new QHBoxLayout(marksBox);
+    rgValuemode = new QButtonGroup(this);
+    int id = 0;
+    for (const char16_t *t : { u"보이지 않음", u"데이터 값", u"점유 비율 (%)", u"항목 이름", u"항목이름 + 데이터 값",
+             u"항목이름 + 점유비율(%)" }) {
+        auto *r = new QRadioButton(QString::fromUtf16(t), marksBox);
+        rgValuemode->addButton(r, id++);
+        mh->addWidget(r);
+    }
+    mh->addStretch(1);
+    rgValuemode->button(0)->setChecked(true);
+    root->addWidget(marksBox);
+    tcGraph = new QTabBar(this);
+    tcGraph->setObjectName(QStringLiteral("tcGraph"));
+    for (const char16_t *t : { u"막대그래프", u"라인그래프", u"파이그래프" }) {
+        tcGraph->addTab(QString::fromUtf16(t));
+    }
+    tcGraph->setExpanding(false);
+    root->addWidget(tcGraph);
+    dcGraph = new QChart;
+    dcGraph->setAnimationOptions(QChart::NoAnimation);
+    m_view = new QChartView(dcGraph, this);
+    m_view->setObjectName(QStringLiteral("dcGraph"));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_table = new QTableWidget(0, 2, this);
+    m_table->setHorizontalHeaderLabels({ QStringLiteral("구분"), QStringLiteral("집계") });
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->setDefaultSectionSize(20);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *split = new QSplitter(this);
+    split->addWidget(m_view);
+    split->addWidget(m_table);
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+    split->setSizes({ 900, 260 });
+    root->addWidget(split, 1);
+
+    connect(cbItem, &QComboBox::currentIndexChanged, this, [this] {
+        gbAddr->setVisible(ListStatItemUsesAddress(cbItem->currentIndex()));
+        RefreshChart();
+    });
+    // A tab or a label mode redraws the counts shown: no new count.
+    connect(tcGraph, &QTabBar::currentChanged, this, [this] { redraw(); });
+    connect(rgValuemode, &QButtonGroup::idClicked, this, [this] { redraw(); });
+    connect(sbSeek, &QPushButton::clicked, this, &TfrmListReport::sbSeekClick);
+    connect(sbToexcel, &QPushButton::clicked, this, &TfrmListReport::sbToexcelClick);
+    connect(bcmdPrint, &QPushButton::clicked, this, &TfrmListReport::bcmdPrintClick);
+    connect(bcmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmListReport::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown) {
+        return;
+    }
+    m_shown = true;
+    const TUserInfo &u = m_env.userInfo;
+    cbItem->blockSignals(true);
+    cbItem->addItems(ListStatItemTexts(u.FieldTitles,
+        { u.userfield_0, u.userfield_1, u.userfield_2, u.userfield_3, u.userfield_4 }, { u.userdate_0, u.userdate_1 }));
+    cbItem->setCurrentIndex(0);
+    cbItem->blockSignals(false);
+    gbAddr->hide();
+    // The opening count: the customers registered today.
+    const QDate today = m_env.settings.today();
+    m_where = RegisteredOn(today);
+    labSeek_initial->setText(RegisteredOnLabel(today));
+    TGraphReportInfo stored;
+    LoadGraphReportInfo(stored, m_env.settings);
+    cbAddrstart->setEditText(stored.graph_addr_start);
+    cbAddrend->setEditText(stored.graph_addr_gugan);
+    for (QComboBox *box : { cbAddrstart, cbAddrend }) {
+        connect(box, &QComboBox::currentTextChanged, this, [this] { seek_gugan(); });
+    }
+    RefreshChart();
+}
+
+TChartKind TfrmListReport::kind() const
+{
+    return TChartKind(std::clamp(tcGraph->currentIndex(), 0, 2));
+}
+
+TMarkMode TfrmListReport::markMode() const
+{
+    return TMarkMode(std::max(0, rgValuemode->checkedId()));
+}
+
+TAddrWindow TfrmListReport::addrWindow() const
+{
+    return NormalizeAddrWindow(cbAddrstart->currentText(), cbAddrend->currentText());
+}
+
+void TfrmListReport::seek_gugan()
+{
+    const TAddrWindow w = addrWindow();
+    TGraphReportInfo stored;
+    LoadGraphReportInfo(stored, m_env.settings);
+    stored.graph_addr_start = QString::number(w.start);
+    stored.graph_addr_gugan = QString::number(w.length);
+    SaveGraphReportInfo(stored, m_env.settings);
+    // A value put right is shown as it is used (an empty box is being typed into).
+    for (const auto &[box, value] : { std::pair { cbAddrstart, w.start }, std::pair { cbAddrend, w.length } }) {
+        if (!box->currentText().isEmpty() && box->currentText() != QString::number(value)) {
+            const QSignalBlocker quiet(box);
+            box->setEditText(QString::number(value));
+        }
+    }
+    RefreshChart();
+}
+
+void TfrmListReport::RefreshChart()
+{
+    const int item = cbItem->currentIndex();
+    const TAddrWindow window = addrWindow();
+    const SqlCondition where = m_where;
+    const TOwnerScope user = m_env.ctx.user;
+    m_view->setEnabled(false);
+    if (!QApplication::overrideCursor()) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    m_jobs.start(
+        LongJobParams(m_env.ctx.db.params()),
+        [=, this](db::Database &own) -> std::function<void()> {
+            const QList<TStatCount> counts = RunListStatistics(own, item, window, where, user);
+            return [this, counts] { showCounts(counts); };
+        },
+        [this](const db::Error &e) {
+            showCounts({});
+            inform(QStringLiteral("자료 검색에 실패했습니다. 검색 조건을 확인해 주세요!\n") + e.userMessage());
+        });
+}
+
+void TfrmListReport::showCounts(const QList<TStatCount> &counts)
+{
+    while (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+    }
+    m_view->setEnabled(true);
+    m_counts = counts;
+    m_table->setRowCount(int(m_counts.size()));
+    for (int i = 0; i < m_counts.size(); ++i) {
+        m_table->setItem(i, 0, new QTableWidgetItem(m_counts[i].title));
+        auto *n = new QTableWidgetItem(QString::number(m_counts[i].count));
+        n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_table->setItem(i, 1, n);
+    }
+    redraw();
+    Q_EMIT countsShown();
+}
+
+void TfrmListReport::redraw()
+{
+    FillItemChart(*dcGraph, m_counts, kind(), markMode(), cbItem->currentText());
+}
+
+void TfrmListReport::applySeek(const SqlCondition &where)
+{
+    labSeek_initial->clear();
+    m_where = where;
+    RefreshChart();
+}
+
+void TfrmListReport::sbSeekClick()
+{
+    SqlCondition where;
+    if (askSeek && askSeek(where)) {
+        applySeek(where);
+    }
+}
+
+void TfrmListReport::bcmdPrintClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("데이타 (그래프)  출력"));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("통계 그래프 출력"));
+    const QList<TStatCount> counts = m_counts;
+    const TChartKind k = kind();
+    const TMarkMode marks = markMode();
+    const QString title = cbItem->currentText();
+    const QString office = m_env.userInfo.office;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+        [=](QPrinter *p) { PrintItemChartReport(*p, counts, k, marks, title, office); });
+    preview.exec();
+}
+
+void TfrmListReport::sbToexcelClick()
+{
+    TStringGrid grid;
+    grid.rows << QStringList { QStringLiteral("No"), QStringLiteral("구분"), QStringLiteral("집계") };
+    for (int i = 0; i < m_counts.size(); ++i) {
+        grid.rows << QStringList { QString::number(i + 1), m_counts[i].title, QString::number(m_counts[i].count) };
+    }
+    ExportStringGridToExcel(this, grid, cbItem->currentText(), labSeek_initial->text());
+}
+
+void RegisterListReportForm(std::function<TListReportEnv()> env)
+{
+    TWorkFormFactory f;
+    f.create = [env](QWidget *parent) -> QWidget * {
+        auto *form = new TfrmListReport(env(), parent);
+        return form;
+    };
+    RegisterWorkForm(workform::kListReport, f);
+}

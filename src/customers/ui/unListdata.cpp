@@ -330,6 +330,10 @@ bool TfrmListdata::eventFilter(QObject *watched, QEvent *event)
             onSeekInputEntered(w);
         }
     }
+    if (watched == imgPhoto && event->type() == QEvent::MouseButtonDblClick) {
+        ShowPhotoView();
+        return true;
+    }
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space) {

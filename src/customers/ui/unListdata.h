@@ -101,6 +101,8 @@ public:
     TSeekEnv seekEnv() const;
     void pcSubmenuChange();
     void ShowPhoto();
+    // The photo clicked twice: the picture viewer on the customer's photo file.
+    void ShowPhotoView();
     // The detailed search (F4).
     void RunDetailedSearch();
     void ShowFieldInfo();

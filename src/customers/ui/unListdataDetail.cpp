@@ -6,6 +6,7 @@
 #include "unGridLook.h"
 #include "unListGridDelegate.h"
 #include "unPaths.h"
+#include "unPhotoView.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -148,6 +149,7 @@ void TfrmListdata::buildDetail()
     imgPhoto->setToolTip(QStringLiteral("확대=클릭"));
     imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setMinimumSize(60, 60);
+    imgPhoto->installEventFilter(this);
     photo->addWidget(caption);
     photo->addWidget(imgPhoto, 1);
     connect(m_photoSplit, &QSplitter::splitterMoved, this, [this] {
@@ -281,4 +283,14 @@ void TfrmListdata::ShowPhoto()
         const QPixmap picture(path);
         imgPhoto->setPixmap(picture.scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
+}
+
+void TfrmListdata::ShowPhotoView()
+{
+    const QString path = photoPath();
+    if (path.isEmpty() || !QFile::exists(path)) {
+        return;
+    }
+    TfrmPhotoView view(path, this);
+    view.exec();
 }

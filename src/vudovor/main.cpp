@@ -7,6 +7,7 @@
 #include "unConfig.h"
 #include "unCtiLogDialogs.h"
 #include "unCtiLogPrint.h"
+#include "unCustTools.h"
 #include "unCustomerEditorLink.h"
 #include "unDm.h"
 #include "unEditdataOpen.h"
@@ -304,6 +305,7 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
     });
     RegisterConcernsDialog([&dm] { return dm.dbContext(); });
     RegisterListToolForms(dm);
+    RegisterCustomerToolForms(dm);
     RegisterCallLogForms([&dm, e = editor.get()] { return CallLogEnvFromDm(dm, e); });
     RegisterSmsForms([&dm] { return SmsWindowEnvFrom(dm); });
     RegisterPrintService([&dm] {
@@ -368,6 +370,7 @@ int main(int argc, char **argv)
     };
     parts.attachWindow = [](TDm &dm, TfrmAddrmain &window) {
         AttachListToolCommands(dm, window);
+        AttachCustomerTools(dm, window);
         window.SetCommand(QStringLiteral("N7"), [w = &window] {
             if (auto *print = dynamic_cast<TPrintServiceImpl *>(PrintService())) {
                 print->ShowMarginsDialog(w);
@@ -399,6 +402,8 @@ int main(int argc, char **argv)
         chosen.remainder = dialog.choice().remainder;
         return true;
     };
+    parts.runTelReformatIfWaiting = [](TDm &dm, QWidget *owner) { RunTelReformatIfWaiting(dm, owner); };
+    parts.showClearErrorRecord = [](TDm &dm, QWidget *owner) { ShowClearErrorRecord(dm, owner); };
     parts.showAutoSendResult = [](TDm &dm, QWidget *owner) { ShowAutoSendResult(dm.SmsInfo, dm.context(), owner); };
     const int rc = RunVudovor(app, parts);
     SetCustomerRecordEditor(nullptr);

@@ -222,6 +222,18 @@ public:
     {
         return RunUpdateCheckAtStart(m_run.info(), webLinks(m_run).www_notice, m_run.ctx, owner);
     }
+    void runTelReformatIfWaiting(QWidget *owner) override
+    {
+        if (m_run.parts.runTelReformatIfWaiting) {
+            m_run.parts.runTelReformatIfWaiting(*m_run.dm, owner);
+        }
+    }
+    void showClearErrorRecord(QWidget *owner) override
+    {
+        if (m_run.parts.showClearErrorRecord) {
+            m_run.parts.showClearErrorRecord(*m_run.dm, owner);
+        }
+    }
     void storeUpgradeCheckDate(const QDate &today) override
     {
         m_run.info().upgrade_lastcheckdate = today.toString(QStringLiteral("yyyy-MM-dd"));

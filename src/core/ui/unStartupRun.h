@@ -26,6 +26,10 @@ struct TProgramParts {
     std::function<void(TDm &dm, QWidget *owner)> showAutoSendResult;
     // The postal search of the settings dialog (true: an address was chosen).
     std::function<bool(TDm &dm, QWidget *owner, const QString &word, TConfigAddress &chosen)> lookupAddress;
+    // The first show's unattended number reformat, and the damaged-record
+    // cleaner of "CLEAR_ERROR_RECORD".
+    std::function<void(TDm &dm, QWidget *owner)> runTelReformatIfWaiting;
+    std::function<void(TDm &dm, QWidget *owner)> showClearErrorRecord;
 };
 
 // Set to "1", the program stops right after the single-instance step: the

@@ -5,8 +5,7 @@ namespace
 
 TDbWriteResult refused(const QString &message)
 {
-    TDbWriteResult r = TDbWriteResult::denied(message);
-    return r;
+    return TDbWriteResult::denied(message);
 }
 
 std::optional<TDbWriteResult> checkWriter(const TOwnerScope &user)
@@ -41,12 +40,14 @@ const QStringList &ReassignTables()
     return tables;
 }
 
-TDbWriteResult ReassignStaff(
-    db::Database &db, const TOwnerScope &user, const QString &oldName, const QString &newName, TJobControl *control)
+namespace
 {
-    if (oldName.trimmed().isEmpty() || newName.trimmed().isEmpty()) {
-        return refused(QString::fromUtf16(kMsgReassignNames));
-    }
+
+// The checks every hand-over shares, then `handOver` in one transaction:
+// committed whole, or rolled back on an error or a cancel.
+TDbWriteResult runHandOver(db::Database &db, const TOwnerScope &user, const QString &newName, TJobControl *control,
+    const std::function<qint64(db::Transaction &, const TStaffMember &)> &handOver)
+{
     if (auto r = checkWriter(user)) {
         return *r;
     }
@@ -57,6 +58,27 @@ TDbWriteResult ReassignStaff(
         }
         db::Transaction tx(db, db::TxMode::Write);
         TDbWriteResult total;
+        total.rows = handOver(tx, *to);
+        if (control) {
+            control->throwIfCancelled();
+        }
+        tx.commit();
+        return total;
+    } catch (const db::Error &e) {
+        return TDbWriteResult::failure(e);
+    }
+}
+
+} // namespace
+
+TDbWriteResult ReassignStaff(
+    db::Database &db, const TOwnerScope &user, const QString &oldName, const QString &newName, TJobControl *control)
+{
+    if (oldName.trimmed().isEmpty() || newName.trimmed().isEmpty()) {
+        return refused(QString::fromUtf16(kMsgReassignNames));
+    }
+    return runHandOver(db, user, newName, control, [&](db::Transaction &tx, const TStaffMember &to) {
+        qint64 rows = 0;
         const QStringList &tables = ReassignTables();
         for (int i = 0; i < tables.size(); ++i) {
             if (control) {
@@ -65,21 +87,12 @@ TDbWriteResult ReassignStaff(
             }
             const SqlCondition where
                 = AccessFilter(user, tables[i], SqlCondition { QStringLiteral("DDNAME = ?"), { oldName } });
-            total.rows += tx.execute(QStringLiteral("UPDATE %1 SET DDID = ?, SOSOCK = ?, DDNAME = ?").arg(tables[i])
+            rows += tx.execute(QStringLiteral("UPDATE %1 SET DDID = ?, SOSOCK = ?, DDNAME = ?").arg(tables[i])
                     + where.whereClause(),
-                QVariantList { to->userId, to->team, to->name } + where.params);
+                QVariantList { to.userId, to.team, to.name } + where.params);
         }
-        if (control) {
-            control->throwIfCancelled();
-        }
-        tx.commit();
-        if (control) {
-            control->report(tables.size(), tables.size());
-        }
-        return total;
-    } catch (const db::Error &e) {
-        return TDbWriteResult::failure(e);
-    }
+        return rows;
+    });
 }
 
 TDbWriteResult ReassignListed(db::Database &db, const TOwnerScope &user, const TListTarget &target,
@@ -88,52 +101,33 @@ TDbWriteResult ReassignListed(db::Database &db, const TOwnerScope &user, const T
     if (newName.trimmed().isEmpty()) {
         return refused(QString::fromUtf16(kMsgReassignNoList));
     }
-    if (auto r = checkWriter(user)) {
-        return *r;
-    }
-    try {
-        const std::optional<TStaffMember> to = FindStaffMember(db, newName);
-        if (!to) {
-            return unknownMember(newName);
-        }
-        const QVariantList values { to->userId, to->userId, to->name, to->team };
+    return runHandOver(db, user, newName, control, [&](db::Transaction &tx, const TStaffMember &to) {
+        const QVariantList values { to.userId, to.userId, to.name, to.team };
         const QString set = QStringLiteral(" SET USERID = ?, DDID = ?, DDNAME = ?, SOSOCK = ?");
-        db::Transaction tx(db, db::TxMode::Write);
-        TDbWriteResult total;
+        qint64 rows = 0;
         // The customers as the user may see them; their cash rows go first,
         // while the listing's condition (which may name the old member)
         // still finds the customers.
         auto handOver = [&](const SqlCondition &customers) {
             const SqlCondition visible = AccessFilter(user, u"ADDR", customers);
-            tx.execute(QStringLiteral("UPDATE CASH") + set
-                    + QStringLiteral(" WHERE ADDROID IN (SELECT OID FROM ADDR") + visible.whereClause()
-                    + QLatin1Char(')'),
+            tx.execute(QStringLiteral("UPDATE CASH") + set + QStringLiteral(" WHERE ADDROID IN (SELECT OID FROM ADDR")
+                    + visible.whereClause() + QLatin1Char(')'),
                 values + visible.params);
-            total.rows += tx.execute(QStringLiteral("UPDATE ADDR") + set + visible.whereClause(), values + visible.params);
+            rows += tx.execute(QStringLiteral("UPDATE ADDR") + set + visible.whereClause(), values + visible.params);
         };
-        if (target.byKeys) {
-            const QList<QStringList> chunks = KeyChunks(target.keys);
-            qint64 done = 0;
-            for (const QStringList &chunk : chunks) {
-                if (control) {
-                    control->throwIfCancelled();
-                    control->report(done, target.keys.size());
-                }
-                handOver(KeyInCondition(QStringLiteral("OID"), chunk));
-                done += chunk.size();
-            }
-        } else {
-            if (control) {
-                control->report(0, 1);
-            }
+        if (!target.byKeys) {
             handOver(target.condition);
+            return rows;
         }
-        if (control) {
-            control->throwIfCancelled();
+        qint64 done = 0;
+        for (const QStringList &chunk : KeyChunks(target.keys)) {
+            if (control) {
+                control->throwIfCancelled();
+                control->report(done, target.keys.size());
+            }
+            handOver(KeyInCondition(QStringLiteral("OID"), chunk));
+            done += chunk.size();
         }
-        tx.commit();
-        return total;
-    } catch (const db::Error &e) {
-        return TDbWriteResult::failure(e);
-    }
+        return rows;
+    });
 }

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -184,6 +185,8 @@ TEST_P(ToolsForms, ReassignTheListHandsOverExactlyTheListedRows)
         ASSERT_EQ(dialog.pages()->count(), 2);
         dialog.pages()->setCurrentIndex(1);
         dialog.cbNewlist->setCurrentText(QStringLiteral("이햏"));
+        dialog.show();
+        saveShot(dialog, "custtools_reassign");
         dialog.sbChangeClick();
         ASSERT_EQ(said.size(), 1);
         EXPECT_TRUE(said[0].startsWith(QString::fromUtf16(kMsgReassignDone))) << said[0].toStdString();
@@ -220,6 +223,8 @@ TEST_P(ToolsForms, CleanerAsksWithTheCountAndReports)
     form.bcmdDeleteClick();
     EXPECT_EQ(said, QStringList({ "삭제할 테이블이 선택되지 않았습니다. ", "삭제할 자료의 날짜가 선택되지 않았습니다. " }));
     form.edDay->setText(QStringLiteral("2024-03-05"));
+    form.show();
+    saveShot(form, "custtools_error_clear");
     form.bcmdDeleteClick();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("2건"))) << asked[0].toStdString();
@@ -255,6 +260,25 @@ TEST_P(ToolsForms, UnattendedReformatKeepsItsMarkerUntilAPassIsComplete)
     EXPECT_TRUE(QFile::exists(marker));
     runOnce(ctx.user);
     EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_EQ(value("ADDR", "a1", "HPHONE"), "010-1234-0001");
+}
+
+TEST_P(ToolsForms, ReformatByHandListsTheRewrittenRows)
+{
+    addCustomer("a1", "가", { { "HPHONE", "010)1234-0001" } });
+    addCustomer("a2", "나", { { "TEL1", "02-555-1234" } });
+    TfrmMakeTelReformat form({ ctx, 1 }, false);
+    QStringList said;
+    form.inform = [&](const QString &t) { said << t; };
+    form.show();
+    const TReformatResult r = form.bcmdOkClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(r.ok());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("자료 변환이 모두 완료 되었습니다."))) << said[0].toStdString();
+    EXPECT_TRUE(form.mmLog->toPlainText().contains(QStringLiteral("[ADDR] 1 번째: [ 010)1234-0001 -> 010-1234-0001 ]변환됨")))
+        << form.mmLog->toPlainText().toStdString();
+    saveShot(form, "custtools_reformat");
     EXPECT_EQ(value("ADDR", "a1", "HPHONE"), "010-1234-0001");
 }
 

@@ -53,7 +53,7 @@ TfrmError_clear::TfrmError_clear(TRepairEnv env, QWidget *parent)
     };
     auto *root = new QVBoxLayout(this);
     auto *help = new QLabel(QStringLiteral(
-        "정전 등 예기치 않은 사고로 자료를 읽을 수 없는 레코드가 생기고 다른 복구 방법이 실패했을 때,\n"
+        "정전 등 예기치 않은 사고로 자료를 읽을 수 없는 레코드가 생기고 다른 복구 방법이 실패했을 때, "
         "해당 날짜의 자료를 테이블에서 일괄 삭제합니다. 삭제한 자료는 되살릴 수 없습니다."), this);
     help->setWordWrap(true);
     root->addWidget(help);
@@ -89,6 +89,7 @@ TfrmError_clear::TfrmError_clear(TRepairEnv env, QWidget *parent)
     bcmdDelete->setObjectName(QStringLiteral("bcmdDelete"));
     auto *bcmdClose = new QPushButton(QStringLiteral("닫기"), this);
     root->addLayout(buttonRow(bcmdDelete, bcmdClose));
+    resize(440, 240);
     connect(bcmdDelete, &QPushButton::clicked, this, &TfrmError_clear::bcmdDeleteClick);
     connect(bcmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(sbMarryday, &QToolButton::clicked, this, &TfrmError_clear::sbMarrydayClick);

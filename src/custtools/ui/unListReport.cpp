@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -37,6 +38,77 @@ QComboBox *windowBox(const QStringList &entries, QWidget *parent)
     box->lineEdit()->setMaxLength(2);
     box->setMaximumWidth(60);
     return box;
+}
+
+// The chart report: A4 portrait, the chart under the title, then the counts
+// numbered from 1 in two columns 4 mm apart, the office at the foot.
+void PrintListReport(QPagedPaintDevice &device, const QList<TStatCount> &counts, TChartKind kind, TMarkMode marks,
+    const QString &title, const QString &office)
+{
+    device.setPageOrientation(QPageLayout::Portrait);
+    QPainter p(&device);
+    if (!p.isActive()) {
+        return;
+    }
+    const QRect page = p.viewport();
+    const double mm = page.width() / 210.0;
+    const int left = int(15 * mm), right = page.width() - int(15 * mm);
+    const int top = int(20 * mm), bottom = page.height() - int(20 * mm);
+    QFont body(QStringLiteral("NanumGothic"));
+    body.setPixelSize(std::max(8, int(3.5 * mm)));
+    QFont big = body;
+    big.setPixelSize(int(6 * mm));
+    big.setBold(true);
+    const int line = int(body.pixelSize() * 1.6);
+
+    p.setFont(big);
+    p.drawText(QRect(left, top, right - left, line * 2), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    QChart chart;
+    FillItemChart(chart, counts, kind, marks, title);
+    QChartView view(&chart);
+    const QRect chartRect(left, top + line * 2, right - left, int(100 * mm));
+    view.resize(900, 560);
+    view.render(&p, chartRect);
+    int y = chartRect.bottom() + line;
+    const int gap = int(4 * mm);
+    const int colWidth = (right - left - gap) / 2;
+    p.setFont(body);
+    auto header = [&](int yy) {
+        for (int c = 0; c < 2; ++c) {
+            const int x = left + c * (colWidth + gap);
+            p.drawText(QRect(x, yy, colWidth / 6, line), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("No"));
+            p.drawText(QRect(x + colWidth / 6, yy, colWidth / 2, line), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("구분"));
+            p.drawText(QRect(x, yy, colWidth, line), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("집계"));
+            p.drawLine(x, yy + line, x + colWidth, yy + line);
+        }
+        return yy + line;
+    };
+    auto footer = [&] {
+        p.drawText(QRect(left, bottom - line, right - left, line), Qt::AlignRight | Qt::AlignVCenter, office);
+    };
+    int startY = header(y);
+    int row = 0;
+    while (row < counts.size()) {
+        const int perColumn = std::max(1, (bottom - line * 2 - startY) / line);
+        for (int c = 0; c < 2 && row < counts.size(); ++c) {
+            const int x = left + c * (colWidth + gap);
+            for (int i = 0; i < perColumn && row < counts.size(); ++i, ++row) {
+                const int yy = startY + i * line;
+                p.drawText(QRect(x, yy, colWidth / 6, line), Qt::AlignLeft | Qt::AlignVCenter, QString::number(row + 1));
+                p.drawText(QRect(x + colWidth / 6, yy, colWidth * 2 / 3, line), Qt::AlignLeft | Qt::AlignVCenter,
+                    counts[row].title);
+                p.drawText(QRect(x, yy, colWidth, line), Qt::AlignRight | Qt::AlignVCenter, QString::number(counts[row].count));
+            }
+        }
+        footer();
+        if (row < counts.size()) {
+            device.newPage();
+            startY = header(top);
+        }
+    }
+    if (counts.isEmpty()) {
+        footer();
+    }
 }
 
 } // namespace
@@ -288,7 +360,7 @@ void TfrmListReport::bcmdPrintClick()
     const QString title = cbItem->currentText();
     const QString office = m_env.userInfo.office;
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-        [=](QPrinter *p) { PrintItemChartReport(*p, counts, k, marks, title, office); });
+        [=](QPrinter *p) { PrintListReport(*p, counts, k, marks, title, office); });
     preview.exec();
 }
 

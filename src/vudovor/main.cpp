@@ -370,7 +370,6 @@ int main(int argc, char **argv)
     };
     parts.attachWindow = [](TDm &dm, TfrmAddrmain &window) {
         AttachListToolCommands(dm, window);
-        AttachCustomerTools(dm, window);
         window.SetCommand(QStringLiteral("N7"), [w = &window] {
             if (auto *print = dynamic_cast<TPrintServiceImpl *>(PrintService())) {
                 print->ShowMarginsDialog(w);

@@ -8,6 +8,7 @@
 #include "unListdata.h"
 #include "unRestructure.h"
 #include "unSessionUser.h"
+#include "unWorkFormHost.h"
 
 #include <QDir>
 
@@ -24,28 +25,24 @@ TRepairEnv RepairEnvFrom(TDm &dm)
 void RegisterCustomerToolForms(TDm &dm)
 {
     RegisterListReportForm([&dm] { return TListReportEnv { dm.dbContext(), dm.UserInfo, dm.context() }; });
-}
-
-void AttachCustomerTools(TDm &dm, TfrmAddrmain &window)
-{
     // The main window enables this item only for users who may change the
     // member in charge; the check is repeated for a call from elsewhere.
-    window.SetCommand(QStringLiteral("nnDamdang_change"), [&dm, w = &window] {
+    RegisterMenuDialog(QStringLiteral("nnDamdang_change"), [&dm](QWidget *owner) {
         if (!CanChangeManager(dm.SessionUser)) {
             return;
         }
+        auto *window = qobject_cast<TfrmAddrmain *>(owner);
         TDamdangEnv env { dm.dbContext(),
-            qobject_cast<TfrmListdata *>(w->FindFormByClass(QStringLiteral("TfrmListdata"))) };
-        ShowDamdangChange(env, w);
+            window ? qobject_cast<TfrmListdata *>(window->FindFormByClass(QStringLiteral("TfrmListdata"))) : nullptr };
+        ShowDamdangChange(env, owner);
     });
-    window.SetCommand(QStringLiteral("nnTelFormat"), [&dm, w = &window] {
-        w->CloseOtherWorkForms();
-        TfrmMakeTelReformat form(RepairEnvFrom(dm), false, w);
+    // The main window closes the work forms before these two.
+    RegisterMenuDialog(QStringLiteral("nnTelFormat"), [&dm](QWidget *owner) {
+        TfrmMakeTelReformat form(RepairEnvFrom(dm), false, owner);
         form.exec();
     });
-    window.SetCommand(QStringLiteral("nnDemo2append"), [&dm, w = &window] {
-        w->CloseOtherWorkForms();
-        TfrmDemo2append form(RepairEnvFrom(dm), w);
+    RegisterMenuDialog(QStringLiteral("nnDemo2append"), [&dm](QWidget *owner) {
+        TfrmDemo2append form(RepairEnvFrom(dm), owner);
         form.exec();
     });
 }

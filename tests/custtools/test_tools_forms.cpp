@@ -98,7 +98,7 @@ TEST_P(ToolsForms, StatisticsCountTodayDrawEveryChartAndKeepTheAddressWindow)
         addCustomer(QLatin1String(oid), QStringLiteral("고객"),
             { { "CONCERN1", QString::fromUtf8(concern) }, { "ADD11", QString::fromUtf8(add11) }, { "WDATE", wdate } });
     }
-    TListReportEnv env { ctx, {}, settings };
+    TListGraphEnv env { ctx, {}, settings };
     env.userInfo.office = QStringLiteral("똠방상사");
     TfrmListReport form(env);
     form.inform = [](const QString &t) { ADD_FAILURE() << t.toStdString(); };

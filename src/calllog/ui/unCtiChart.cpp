@@ -4,6 +4,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -110,4 +113,22 @@ void FillItemChart(QChart &chart, const QList<TStatCount> &counts, TChartKind ki
         line->attachAxis(y);
     }
     chart.legend()->setVisible(false);
+}
+
+QImage ItemChartImage(const QList<TStatCount> &counts, TChartKind kind, TMarkMode marks, const QString &title)
+{
+    QGraphicsScene scene;
+    auto *chart = new QChart; // the scene owns it
+    FillItemChart(*chart, counts, kind, marks, title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    scene.addItem(chart);
+    const QRectF logical(0, 0, 900, 500); // the proportions of its place on the page
+    chart->setGeometry(logical);
+    scene.setSceneRect(logical);
+    QImage image(1800, 1000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene.render(&p, QRectF(image.rect()), logical);
+    return image;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QChart;
+class QImage;
 class QPainter;
 class QRectF;
 
@@ -22,3 +23,6 @@ QString MarkText(TMarkMode mode, const TStatCount &count, qint64 total);
 
 // Replaces the chart's series and axes.
 void FillItemChart(QChart &chart, const QList<TStatCount> &counts, TChartKind kind, TMarkMode marks, const QString &title);
+
+// The chart as it shows on screen, drawn at twice its size for print.
+QImage ItemChartImage(const QList<TStatCount> &counts, TChartKind kind, TMarkMode marks, const QString &title);

@@ -10,7 +10,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QGraphicsScene>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,30 +22,6 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace
-{
-
-// The chart as it shows on screen, drawn at twice its size for print.
-QImage ChartImage(const QList<TStatCount> &counts, TChartKind kind, TMarkMode marks, const QString &title)
-{
-    QGraphicsScene scene;
-    auto *chart = new QChart; // the scene owns it
-    FillItemChart(*chart, counts, kind, marks, title);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    scene.addItem(chart);
-    const QRectF logical(0, 0, 900, 500); // the proportions of its place on the page
-    chart->setGeometry(logical);
-    scene.setSceneRect(logical);
-    QImage image(1800, 1000, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    scene.render(&p, QRectF(image.rect()), logical);
-    return image;
-}
-
-} // namespace
 
 TfrmListCtiReport::TfrmListCtiReport(TCallLogEnv env, QWidget *parent)
     : QWidget(parent)
@@ -197,7 +172,7 @@ void TfrmListCtiReport::bcmdPrintClick()
 {
     const QString title = cbItem->currentText();
     TPrintJob job;
-    job.report = BuildCtiChartReport(title, m_env.userInfo.office, ChartImage(m_counts, kind(), markMode(), title));
+    job.report = BuildCtiChartReport(title, m_env.userInfo.office, ItemChartImage(m_counts, kind(), markMode(), title));
     job.sources.push_back(std::make_unique<TRowVectorSource>(StatCountRows(m_counts)));
     PreviewPrintJob(this, job, QStringLiteral("통계 그래프 출력"));
 }

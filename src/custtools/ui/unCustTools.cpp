@@ -24,7 +24,7 @@ TRepairEnv RepairEnvFrom(TDm &dm)
 
 void RegisterCustomerToolForms(TDm &dm)
 {
-    RegisterListReportForm([&dm] { return TListReportEnv { dm.dbContext(), dm.UserInfo, dm.context() }; });
+    RegisterListReportForm([&dm] { return TListGraphEnv { dm.dbContext(), dm.UserInfo, dm.context() }; });
     // The main window enables this item only for users who may change the
     // member in charge; the check is repeated for a call from elsewhere.
     RegisterMenuDialog(QStringLiteral("nnDamdang_change"), [&dm](QWidget *owner) {

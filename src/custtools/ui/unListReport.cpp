@@ -1,8 +1,10 @@
 #include "unListReport.h"
 
 #include "unBulkJob.h"
+#include "unCtiLogReport.h"
 #include "unDataToExcel.h"
 #include "unListSettings.h"
+#include "unPrintPreview.h"
 #include "unSeekdata.h"
 #include "unWorkFormHost.h"
 
@@ -17,9 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -40,80 +39,9 @@ QComboBox *windowBox(const QStringList &entries, QWidget *parent)
     return box;
 }
 
-// The chart report: A4 portrait, the chart under the title, then the counts
-// numbered from 1 in two columns 4 mm apart, the office at the foot.
-void PrintListReport(QPagedPaintDevice &device, const QList<TStatCount> &counts, TChartKind kind, TMarkMode marks,
-    const QString &title, const QString &office)
-{
-    device.setPageOrientation(QPageLayout::Portrait);
-    QPainter p(&device);
-    if (!p.isActive()) {
-        return;
-    }
-    const QRect page = p.viewport();
-    const double mm = page.width() / 210.0;
-    const int left = int(15 * mm), right = page.width() - int(15 * mm);
-    const int top = int(20 * mm), bottom = page.height() - int(20 * mm);
-    QFont body(QStringLiteral("NanumGothic"));
-    body.setPixelSize(std::max(8, int(3.5 * mm)));
-    QFont big = body;
-    big.setPixelSize(int(6 * mm));
-    big.setBold(true);
-    const int line = int(body.pixelSize() * 1.6);
-
-    p.setFont(big);
-    p.drawText(QRect(left, top, right - left, line * 2), Qt::AlignHCenter | Qt::AlignVCenter, title);
-    QChart chart;
-    FillItemChart(chart, counts, kind, marks, title);
-    QChartView view(&chart);
-    const QRect chartRect(left, top + line * 2, right - left, int(100 * mm));
-    view.resize(900, 560);
-    view.render(&p, chartRect);
-    int y = chartRect.bottom() + line;
-    const int gap = int(4 * mm);
-    const int colWidth = (right - left - gap) / 2;
-    p.setFont(body);
-    auto header = [&](int yy) {
-        for (int c = 0; c < 2; ++c) {
-            const int x = left + c * (colWidth + gap);
-            p.drawText(QRect(x, yy, colWidth / 6, line), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("No"));
-            p.drawText(QRect(x + colWidth / 6, yy, colWidth / 2, line), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("구분"));
-            p.drawText(QRect(x, yy, colWidth, line), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("집계"));
-            p.drawLine(x, yy + line, x + colWidth, yy + line);
-        }
-        return yy + line;
-    };
-    auto footer = [&] {
-        p.drawText(QRect(left, bottom - line, right - left, line), Qt::AlignRight | Qt::AlignVCenter, office);
-    };
-    int startY = header(y);
-    int row = 0;
-    while (row < counts.size()) {
-        const int perColumn = std::max(1, (bottom - line * 2 - startY) / line);
-        for (int c = 0; c < 2 && row < counts.size(); ++c) {
-            const int x = left + c * (colWidth + gap);
-            for (int i = 0; i < perColumn && row < counts.size(); ++i, ++row) {
-                const int yy = startY + i * line;
-                p.drawText(QRect(x, yy, colWidth / 6, line), Qt::AlignLeft | Qt::AlignVCenter, QString::number(row + 1));
-                p.drawText(QRect(x + colWidth / 6, yy, colWidth * 2 / 3, line), Qt::AlignLeft | Qt::AlignVCenter,
-                    counts[row].title);
-                p.drawText(QRect(x, yy, colWidth, line), Qt::AlignRight | Qt::AlignVCenter, QString::number(counts[row].count));
-            }
-        }
-        footer();
-        if (row < counts.size()) {
-            device.newPage();
-            startY = header(top);
-        }
-    }
-    if (counts.isEmpty()) {
-        footer();
-    }
-}
-
 } // namespace
 
-TfrmListReport::TfrmListReport(TListReportEnv env, QWidget *parent)
+TfrmListReport::TfrmListReport(TListGraphEnv env, QWidget *parent)
     : QWidget(parent)
     , m_env(std::move(env))
 {
@@ -350,18 +278,11 @@ void TfrmListReport::sbSeekClick()
 
 void TfrmListReport::bcmdPrintClick()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("데이타 (그래프)  출력"));
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("통계 그래프 출력"));
-    const QList<TStatCount> counts = m_counts;
-    const TChartKind k = kind();
-    const TMarkMode marks = markMode();
     const QString title = cbItem->currentText();
-    const QString office = m_env.userInfo.office;
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-        [=](QPrinter *p) { PrintListReport(*p, counts, k, marks, title, office); });
-    preview.exec();
+    TPrintJob job;
+    job.report = BuildCtiChartReport(title, m_env.userInfo.office, ItemChartImage(m_counts, kind(), markMode(), title));
+    job.sources.push_back(std::make_unique<TRowVectorSource>(StatCountRows(m_counts)));
+    PreviewPrintJob(this, job, QStringLiteral("통계 그래프 출력"));
 }
 
 void TfrmListReport::sbToexcelClick()
@@ -374,7 +295,7 @@ void TfrmListReport::sbToexcelClick()
     ExportStringGridToExcel(this, grid, cbItem->currentText(), labSeek_initial->text());
 }
 
-void RegisterListReportForm(std::function<TListReportEnv()> env)
+void RegisterListReportForm(std::function<TListGraphEnv()> env)
 {
     TWorkFormFactory f;
     f.create = [env](QWidget *parent) -> QWidget * {

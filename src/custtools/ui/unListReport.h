@@ -25,7 +25,7 @@ class QPushButton;
 class QTabBar;
 class QTableWidget;
 
-struct TListReportEnv {
+struct TListGraphEnv {
     TDbContext ctx;
     TUserInfo userInfo; // field titles, user field titles, office, search options
     TSettingsContext settings; // GRAPH_REPORT_INFO of address.ini, today
@@ -35,7 +35,7 @@ class TfrmListReport : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmListReport(TListReportEnv env, QWidget *parent = nullptr);
+    explicit TfrmListReport(TListGraphEnv env, QWidget *parent = nullptr);
 
     void RefreshChart();
     void sbSeekClick();
@@ -75,7 +75,7 @@ private:
     TMarkMode markMode() const;
     TAddrWindow addrWindow() const;
 
-    TListReportEnv m_env;
+    TListGraphEnv m_env;
     SqlCondition m_where;
     QList<TStatCount> m_counts;
     bool m_shown = false;
@@ -93,4 +93,4 @@ private:
 };
 
 // Registers the statistics as work form 9; `env` is asked each time it opens.
-void RegisterListReportForm(std::function<TListReportEnv()> env);
+void RegisterListReportForm(std::function<TListGraphEnv()> env);

@@ -95,10 +95,11 @@ TSqlText ListStatisticsSql(int item, const TAddrWindow &window, const SqlConditi
         expression = expression.arg(w.start).arg(w.length);
     }
     const SqlCondition filtered = AccessFilter(user, u"ADDR", where);
-    // Grouped straight on the table, so the engine sorts once; NULL and ''
-    // form one group with an empty title.
-    const QString sql = QStringLiteral("SELECT COALESCE(") + expression
-        + QStringLiteral(", '') AS ITEMTITLE, COUNT(*) AS ITEMCOUNT FROM ADDR") + filtered.whereClause()
+    // Grouped straight on the table and on the bare expression (a COALESCE
+    // would make the engine build every key through its CASE path); NULL
+    // and '' are merged into one empty group on this side.
+    const QString sql = QStringLiteral("SELECT ") + expression
+        + QStringLiteral(" AS ITEMTITLE, COUNT(*) AS ITEMCOUNT FROM ADDR") + filtered.whereClause()
         + QStringLiteral("GROUP BY 1 ") + (kItems[item].byTitle ? QStringLiteral("ORDER BY 1") : QStringLiteral("ORDER BY 2 DESC, 1"));
     return { sql, filtered.params };
 }
@@ -113,9 +114,9 @@ QList<TStatCount> RunListStatistics(db::Database &db, int item, const TAddrWindo
     }
     db::Cursor c = db.select(q.sql, q.params);
     while (c.next()) {
-        out.append({ c.row().text(0).trimmed(), c.row().int64(1) });
+        out.append({ c.row().text(0), c.row().int64(1) });
     }
-    return out;
+    return MergeStatCounts(out, kItems[item].byTitle);
 }
 
 SqlCondition RegisteredOn(const QDate &day)

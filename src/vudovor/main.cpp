@@ -235,6 +235,7 @@ void RegisterForms(TDm &dm, std::unique_ptr<TCustomerEditorService> &editor)
                 }
             };
             env.systemFolder = dm.context().programPath(QStringLiteral("System"));
+            env.cashPlacementFile = dm.context().systemFile(QStringLiteral("gridcashedit.ini"));
             env.topShow = cti.top_show == 1;
             env.ctiAutorun = cti.autorun;
             env.deviceKind = cti.device_offset;

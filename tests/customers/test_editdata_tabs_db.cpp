@@ -508,6 +508,39 @@ QAction *MenuItem(QMenu *menu, const QString &text)
     return nullptr;
 }
 
+// A cash column the user moves or widens comes back in its place when the
+// form is opened again, whatever other columns the grid holds.
+TEST_P(EditdataTabsDb, TheCashGridKeepsItsColumnPlacementAcrossOpenings)
+{
+    SKIP_WITHOUT_DB(*m_db);
+    QTemporaryDir system;
+    const auto inSystem
+        = [&](TEditdataEnv &env) { env.cashPlacementFile = QDir(system.path()).filePath(QStringLiteral("gridcashedit.ini")); };
+    const auto docColumn = [](TfrmEditdata &form, QTableView *&grid) {
+        form.showPage(TEditPage::Cash);
+        grid = form.pageGrid(TEditPage::Cash);
+        return GridColumnOf(grid, QStringLiteral("DOC"));
+    };
+    run(true, true, [&](TfrmEditdata &form) {
+        QTableView *grid = nullptr;
+        const int doc = docColumn(form, grid);
+        ASSERT_GE(doc, 0);
+        ASSERT_NE(grid->horizontalHeader()->visualIndex(doc), 0);
+        grid->setColumnWidth(doc, 277);
+        grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(doc), 0);
+    }, inSystem);
+    EXPECT_TRUE(TIniFile(QDir(system.path()).filePath(QStringLiteral("gridcashedit.ini")))
+                    .readString(QStringLiteral("NORMAL_DATA"), QStringLiteral("rdgCash_columns"))
+                    .startsWith(QStringLiteral("DOC:277")));
+    run(true, true, [&](TfrmEditdata &form) {
+        form.show();
+        QTableView *grid = nullptr;
+        const int doc = docColumn(form, grid);
+        EXPECT_EQ(grid->horizontalHeader()->visualIndex(doc), 0);
+        EXPECT_EQ(grid->columnWidth(doc), 277);
+    }, inSystem);
+}
+
 TEST_P(EditdataTabsDb, TheCashTabMessagesAndPrintsTheCustomerAndTheMemoListKeepsItsPlacement)
 {
     SKIP_WITHOUT_DB(*m_db);

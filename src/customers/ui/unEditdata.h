@@ -48,6 +48,7 @@ struct TEditdataEnv {
     int formEditPosition = 2; // form_edit_position
     QString photoFolder; // photo_path of TDbPathInfo
     QString systemFolder; // the program's System folder
+    QString cashPlacementFile; // the cash grid's placement (system/gridcashedit.ini); none: not kept
     QString docFolder; // doc_path of TDbPathInfo
     TPostalApiSettings postal; // address.ini [POSTAL_API]
     QString recordingFolder; // rec_path of TCtiInfo
@@ -185,6 +186,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void saveCashPlacement();
+    void restoreCashPlacement();
     QWidget *buildDataPage();
     QWidget *buildGridPage(TEditPage page);
     void buildCommands();
@@ -270,5 +273,6 @@ private:
     int m_lastPage = 0;
     bool m_switching = false;
     bool m_checkingDuplicate = false;
+    bool m_placingColumns = false;
     std::unique_ptr<TDuplicateCheck> m_duplicates; // made at the first check
 };

@@ -16,6 +16,8 @@
 #include "unPrintService.h"
 #include "unSubfunction.h"
 #include "unListSettings.h"
+#include "unFieldTitle.h"
+#include "unGridLook.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,6 +71,15 @@ public:
             return display(index.row(), column, QIdentityProxyModel::data(index, role));
         }
         return QIdentityProxyModel::data(index, role);
+    }
+    // Columns are named by their field, so a stored placement survives a
+    // change of their titles.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == kFieldNameRole && orientation == Qt::Horizontal && sourceModel()) {
+            return static_cast<db::RowSet *>(sourceModel())->columnName(section);
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
     }
 };
 
@@ -161,7 +172,9 @@ QTableView *TfrmEditdata::addTabGrid(
     proxy->setSourceModel(&rows);
     grid->setModel(proxy);
     m_grids[page] = grid;
-    auto showColumns = [grid, &rows, columns, titles] {
+    // The default order is laid once, on the first opening; later openings
+    // keep what the user arranged (the cash grid's stored placement too).
+    auto showColumns = [this, page, grid, &rows, columns, titles, placed = false]() mutable {
         for (int c = 0; c < rows.columnCount(); ++c) {
             grid->setColumnHidden(c, !columns.contains(rows.columnName(c).toUpper()));
         }
@@ -169,8 +182,22 @@ QTableView *TfrmEditdata::addTabGrid(
             const int c = rows.columnIndex(columns[at]);
             if (c >= 0) {
                 rows.setColumnTitle(rows.columnName(c), titles.value(at));
+            }
+        }
+        if (placed || rows.columnCount() == 0) {
+            return;
+        }
+        placed = true;
+        m_placingColumns = true;
+        for (int at = 0; at < columns.size(); ++at) {
+            const int c = rows.columnIndex(columns[at]);
+            if (c >= 0) {
                 grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(c), at);
             }
+        }
+        m_placingColumns = false;
+        if (page == TEditPage::Cash) {
+            restoreCashPlacement();
         }
     };
     connect(&rows, &QAbstractItemModel::modelReset, grid, showColumns);
@@ -712,6 +739,12 @@ QWidget *TfrmEditdata::buildCashPage()
         { QStringLiteral("일자"), QStringLiteral("구분"), QStringLiteral("결제"), QStringLiteral("항목"),
             QStringLiteral("내역"), QStringLiteral("수입"), QStringLiteral("지출"), QStringLiteral("담당") });
     grid->setObjectName(S("rdgCash"));
+    grid->horizontalHeader()->setSectionsMovable(true);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        if (!m_placingColumns) {
+            saveCashPlacement();
+        }
+    });
     static_cast<TTabGridModel *>(grid->model())->display = [](int, const QString &column, const QVariant &value) {
         if (column == S("INMONEY") || column == S("OUTMONEY")) {
             return value.toDouble() == 0 ? QString() : Money(value);
@@ -1483,4 +1516,26 @@ void TfrmEditdata::openAttachment()
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
         say(QStringLiteral("연결된 프로그램이 없습니다."));
     }
+}
+
+// The cash grid's column order and widths, stored at every move.
+void TfrmEditdata::saveCashPlacement()
+{
+    const QString &file = m_env.cashPlacementFile;
+    auto *grid = findChild<QTableView *>(S("rdgCash"));
+    if (!file.isEmpty() && grid && !SaveGridPlacement(grid, file, S("NORMAL_DATA"), S("rdgCash_columns"))) {
+        qCWarning(lcEditdataTabs) << "cash grid placement not stored:" << file;
+    }
+}
+
+void TfrmEditdata::restoreCashPlacement()
+{
+    const QString &file = m_env.cashPlacementFile;
+    auto *grid = findChild<QTableView *>(S("rdgCash"));
+    if (file.isEmpty() || !grid) {
+        return;
+    }
+    m_placingColumns = true;
+    RestoreGridPlacement(grid, file, S("NORMAL_DATA"), S("rdgCash_columns"));
+    m_placingColumns = false;
 }

@@ -179,7 +179,7 @@ public:
     {
         TMainWindowSettings s;
         s.swName = m_run.dm->SwBaseInfo.sw_name;
-        s.versionText = QStringLiteral("Ver:") + m_run.info().VersionInfo.version;
+        s.versionText = m_run.info().VersionInfo.version; // stored with its "Ver:" prefix
         s.gridFontName = m_run.info().FONT_NAME;
         s.showSystemToolbar = m_run.info().show_tbsystem == 1;
         s.clientserverMode = m_run.dm->DbPathInfo.clientserver_mode;

@@ -153,6 +153,9 @@ TEST_P(CursorTableModelTest, AWindowOfBlocksHoldsFewAndGivesEveryRowBack)
     EXPECT_EQ(model.key(501), oid(999 - 501)); // placed by its last row
     expectRow(599);
     expectRow(600);
+    // Run again, the row of a key is found with each block looked at once.
+    EXPECT_EQ(model.refresh(oid(999 - 950)), 951); // two rows came before it, one went
+    EXPECT_LE(model.heldBlocks(), 3);
     // Without a window every block stays.
     db::CursorTableModel all;
     all.setBlockSize(100);

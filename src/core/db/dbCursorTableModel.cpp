@@ -129,9 +129,11 @@ int CursorTableModel::refresh(const QString &keepKey)
     const int before = std::max(m_rawRows, 1);
     reopen();
     int found = -1;
+    int searched = 0; // rows looked at: each block once, however many are held
     while (fetchBlock()) {
         if (!keepKey.isEmpty()) {
-            found = findKey(keepKey);
+            found = findKey(keepKey, searched);
+            searched = rowCount();
         }
         if (found >= 0 || keepKey.isEmpty() || m_rawRows >= before || isComplete()) {
             break;
@@ -395,13 +397,13 @@ QString CursorTableModel::key(int row) const
     return c < 0 ? QString() : text(row, c);
 }
 
-int CursorTableModel::findKey(const QString &key) const
+int CursorTableModel::findKey(const QString &key, int fromRow) const
 {
     const int c = columnIndex(m_keyColumn);
     if (c < 0 || key.isEmpty()) {
         return -1;
     }
-    for (int row = 0; row < rowCount(); ++row) {
+    for (int row = std::max(0, fromRow); row < rowCount(); ++row) {
         if (text(row, c) == key) {
             return row;
         }

@@ -75,7 +75,7 @@ public:
     void setKeyColumn(const QString &name) { m_keyColumn = name; } // default "OID"
     const QString &keyColumn() const { return m_keyColumn; }
     QString key(int row) const;
-    int findKey(const QString &key) const; // among the rows fetched so far
+    int findKey(const QString &key, int fromRow = 0) const; // among the rows fetched so far
 
     QVariant value(int row, int column) const; // typed; NULL is a null QVariant
     QString text(int row, int column) const; // as Row::text

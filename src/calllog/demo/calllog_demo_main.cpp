@@ -1,6 +1,6 @@
 // A work form of the call log over a scratch database of generated Korean
 // calls of the last week (names with syllables only code page 949 has).
-//   vudovor_calllog_demo [--form log|item|agent|state|time] [--seconds N] [--tab N] [--marks N]
+//   vudovor_calllog_demo [--form log|item|agent|state|time] [--seconds N] [--tab N] [--marks N] [--print]
 // The embedded engine keeps SIGTERM to itself: --seconds ends the demo.
 
 #include "dbEnvironment.h"
@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QTabBar>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -133,6 +134,17 @@ int main(int argc, char **argv)
     }
     if (const int s = args.indexOf(QStringLiteral("--seconds")); s >= 0 && s + 1 < args.size()) {
         QTimer::singleShot(args[s + 1].toInt() * 1000, &app, &QApplication::quit);
+    }
+    // The form's print button pressed, for a picture of its preview.
+    if (args.contains(QStringLiteral("--print"))) {
+        QTimer::singleShot(1500, &window, [&window] {
+            for (QPushButton *b : window.findChildren<QPushButton *>()) {
+                if (b->text() == QStringLiteral("프린트")) {
+                    b->click();
+                    return;
+                }
+            }
+        });
     }
     return app.exec();
 }

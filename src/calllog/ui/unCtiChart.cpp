@@ -122,10 +122,12 @@ QImage ItemChartImage(const QList<TStatCount> &counts, TChartKind kind, TMarkMod
     FillItemChart(*chart, counts, kind, marks, title);
     chart->setAnimationOptions(QChart::NoAnimation);
     scene.addItem(chart);
-    const QRectF logical(0, 0, 900, 500); // the proportions of its place on the page
+    // The proportions of its place on the page, small enough that the
+    // chart's texts print at a readable size.
+    const QRectF logical(0, 0, 600, 333);
     chart->setGeometry(logical);
     scene.setSceneRect(logical);
-    QImage image(1800, 1000, QImage::Format_RGB32);
+    QImage image(1800, 1000, QImage::Format_RGB32); // three times over
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

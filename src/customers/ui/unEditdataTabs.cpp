@@ -16,7 +16,7 @@
 #include "unPrintService.h"
 #include "unSubfunction.h"
 #include "unListSettings.h"
-#include "unFieldTitle.h"
+#include "unRowSetGridModel.h"
 #include "unGridLook.h"
 
 #include <QButtonGroup>
@@ -59,7 +59,7 @@ QString S(const char *text)
 // The grid's view of a tab's row set: only the listed columns, under their
 // titles, with a column's text replaced where the tab says so (the masked
 // resident number, amounts with separators).
-class TTabGridModel : public QIdentityProxyModel
+class TTabGridModel : public TRowSetGridModel
 {
 public:
     std::function<QString(int row, const QString &column, const QVariant &value)> display;
@@ -71,15 +71,6 @@ public:
             return display(index.row(), column, QIdentityProxyModel::data(index, role));
         }
         return QIdentityProxyModel::data(index, role);
-    }
-    // Columns are named by their field, so a stored placement survives a
-    // change of their titles.
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == kFieldNameRole && orientation == Qt::Horizontal && sourceModel()) {
-            return static_cast<db::RowSet *>(sourceModel())->columnName(section);
-        }
-        return QIdentityProxyModel::headerData(section, orientation, role);
     }
 };
 

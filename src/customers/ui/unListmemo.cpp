@@ -9,6 +9,7 @@
 #include "unGridLook.h"
 #include "unItems.h"
 #include "unPrintService.h"
+#include "unRowSetGridModel.h"
 #include "unWorkFormHost.h"
 #include "unWorkForms.h"
 
@@ -18,7 +19,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -50,7 +50,7 @@ const QStringList kColumns { S("WDATE"), S("TITLE"), S("NAME"), S("MMGUBUN"), S(
 
 // The grid's look: only the listed columns; the registration date on light
 // green, the appointment in red.
-class TMemoGridModel : public QIdentityProxyModel
+class TMemoGridModel : public TRowSetGridModel
 {
 public:
     QVariant data(const QModelIndex &index, int role) const override
@@ -68,14 +68,6 @@ public:
             return column == S("NEXTDATE") ? QColor(Qt::red) : QColor(Qt::black);
         }
         return QIdentityProxyModel::data(index, role);
-    }
-    // The grid's placement and export name the columns by their fields.
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == kFieldNameRole && orientation == Qt::Horizontal) {
-            return static_cast<db::RowSet *>(sourceModel())->columnName(section);
-        }
-        return QIdentityProxyModel::headerData(section, orientation, role);
     }
 };
 

@@ -3,7 +3,7 @@
 // (FindCustomersByCondition, a hit) and LookupCaller from a frame against
 // the bare indexed query prepared once; a serial frame in -> caller found ->
 // call row written and committed, against a bare insert with commit of the
-// same columns into the same table; then the engine's memory across a flood
+// same row into the same table; then the engine's memory across a flood
 // of 100,000 frames.
 //   vudovor_bench_call [--sizes 1000000] [--targets embedded,server] [--folder DIR]
 //                      [--server-folder DIR] [--runs 300] [--repetitions 5]
@@ -148,8 +148,19 @@ void measure(const BenchData &data, const QString &label, int runs, int repetiti
         bareFind);
     PrintPair(out, QStringLiteral("LookupCaller from a frame"), lookup, 2.0);
 
+    // The bare insert writes the very row the ring writes (the caller's key,
+    // name and office, the time of the call), so both touch the same index
+    // pages; the caller is looked up for it before the timing.
+    std::vector<TCallRecord> rows(size_t(runs * repetitions));
+    for (int i = 0; i < runs * repetitions; ++i) {
+        TCallerInfo info;
+        TCallHistory unused;
+        TCidFrame f = WidenSerialFrame(serialFrame(digits(BenchPhone(customer(i + runs)))), QDateTime::currentDateTime());
+        NormalizeCidFrame(f);
+        LookupCaller(ctx, unused, f, info, rows[size_t(i)]);
+    }
+    auto text = [](const QString &s) { return cp949::encode(s); };
     const qint64 rowsBefore = ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();
-    const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
     const PairFigures ring = TimePairs(repetitions, runs,
         [&](int i) {
             for (const QByteArray &cut : cutter.feed(serialFrame(digits(BenchPhone(customer(i + runs)))))) {
@@ -157,14 +168,16 @@ void measure(const BenchData &data, const QString &label, int runs, int repetiti
             }
         },
         [&](int i) {
-            const QByteArray phone = BenchPhone(customer(i + runs)).toLatin1();
+            const TCallRecord &r = rows[size_t(i)];
             const QByteArray oid = QStringLiteral("bare:%1:%2").arg(QCoreApplication::applicationPid()).arg(i).toLatin1();
+            const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
+            const QByteArray telno = text(r.TELNO.trimmed());
             QList<QByteArray> p;
-            p << oid << "" << "bench" << "office" << cp949::encode(QStringLiteral("벤치똠"))
-              << cp949::encode(QStringLiteral("벤치똠")) << cp949::encode(QStringLiteral("팀햏"))
-              << cp949::encode(QStringLiteral("수신")) << cp949::encode(BenchName(customer(i + runs)))
-              << cp949::encode(QStringLiteral("부재")) << "" << "" << "" << "" << "" << "" << oid << now << now
-              << "0" << "" << "" << "0" << phone << "" << "" << "" << "" << "" << "" << phone << "0" << "";
+            p << oid << "" << "bench" << "office" << text(ctx.user.name) << text(ctx.user.name)
+              << text(ctx.user.team) << text(r.SUBAL) << text(r.NAME) << text(r.GUBUN) << text(r.OFFICE) << ""
+              << text(r.CONCERN1) << text(r.CONCERN2) << "" << "" << text(r.ADDROID) << now << now << "0" << "" << ""
+              << "0" << text(r.CALLER) << text(r.TRUNKNUM) << "" << "" << "" << "" << "" << telno << "0"
+              << text(r.CALLEE);
             bare.executeCommitted(bareInsert, p);
         });
     const qint64 rowsAfter = ctx.db.selectValue(QStringLiteral("SELECT COUNT(*) FROM CTI")).toLongLong();

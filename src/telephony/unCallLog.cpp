@@ -175,7 +175,7 @@ void TCallLogWriter::insertRow(TCallRecord &r)
     };
     db::Statement insert = m_ctx.db.prepared(QString::fromLatin1(kInsertSql));
     db::Transaction tx(m_ctx.db, db::TxMode::Write);
-    insert.execute(tx, params);
+    insert.run(tx, params);
     tx.commit();
 }
 

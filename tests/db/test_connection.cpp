@@ -124,10 +124,11 @@ TEST_P(ConnectionTest, KilledAttachmentIsALostConnectionAndReconnectWorks)
     {
         // A statement prepared before the loss prepares itself again.
         db::Transaction tx(db(), db::TxMode::Write);
-        prepared.execute(tx, { 7 });
+        EXPECT_EQ(prepared.execute(tx, { 7 }), 1);
+        prepared.run(tx, { 8 }); // the same write, without asking for the count
         tx.commit();
     }
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT SUM(N) FROM T")).toLongLong(), 7);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT SUM(N) FROM T")).toLongLong(), 15);
     admin.detach();
 }
 

@@ -190,6 +190,9 @@ public:
     Statement &operator=(const Statement &) = default;
 
     qint64 execute(Transaction &tx, const Params &params = {});
+    // execute() without asking how many rows changed: on a server that
+    // answer is one more round trip, which a hot insert does not need.
+    void run(Transaction &tx, const Params &params = {});
     Cursor open(Transaction &tx, const Params &params = {});
     const QString &sql() const;
 

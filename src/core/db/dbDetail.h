@@ -166,7 +166,8 @@ void bindParams(StatementState &st, TxState &tx, const Params &params, InputMess
 
 std::shared_ptr<CursorState> openCursor(
     const std::shared_ptr<StatementState> &st, const std::shared_ptr<TxState> &tx, const Params &params);
-qint64 executeStatement(StatementState &st, TxState &tx, const Params &params);
+// The rows changed, or -1 without `count` (asking costs a round trip on a server).
+qint64 executeStatement(StatementState &st, TxState &tx, const Params &params, bool count = true);
 std::shared_ptr<StatementState> prepareStatement(
     const std::shared_ptr<AttachmentState> &att, const QString &sql, Firebird::ITransaction *tx);
 

@@ -377,7 +377,7 @@ namespace detail
 
     // --- execution ------------------------------------------------------------------
 
-    qint64 executeStatement(StatementState &st, TxState &tx, const Params &params)
+    qint64 executeStatement(StatementState &st, TxState &tx, const Params &params, bool count)
     {
         ITransaction *t = tx.handle(st.sql);
         CallBound bound(*tx.att);
@@ -394,6 +394,9 @@ namespace detail
         st.stmt->execute(
             &s, t, in.meta, in.meta ? in.buffer.data() : nullptr, outMeta, outMeta ? outBuf.data() : nullptr);
         s.check(*st.att, st.sql);
+        if (!count) {
+            return -1;
+        }
         const ISC_UINT64 n = st.stmt->getAffectedRecords(&s);
         s.check(*st.att, st.sql);
         return qint64(n);
@@ -492,6 +495,14 @@ qint64 Statement::execute(Transaction &tx, const Params &params)
         detail::raiseUsage(QStringLiteral("transaction is not active"), m_state->sql);
     }
     return detail::executeStatement(*m_state, *tx.state(), params);
+}
+
+void Statement::run(Transaction &tx, const Params &params)
+{
+    if (!tx.state()) {
+        detail::raiseUsage(QStringLiteral("transaction is not active"), m_state->sql);
+    }
+    detail::executeStatement(*m_state, *tx.state(), params, false);
 }
 
 Cursor Statement::open(Transaction &tx, const Params &params)

@@ -1,9 +1,9 @@
 // The duplicate finder's value list by name and by mobile number beside the
 // bare GROUP BY on the same database, with the engine's default plan (the
 // name index walked row by row) and with the sort plan, and the batch field
-// change of 100,000 rows beside the bare UPDATE. Usage:
+// change of 100,000 rows beside the bare UPDATE, each write on a fresh copy
+// of one prepared file. Usage:
 //   vudovor_bench_listtools [--sizes 100000,1000000] [--targets embedded,server] [--folder DIR]
-// The batch change writes, so the default folder is a database of its own.
 
 #include "barefb.h"
 #include "benchdata.h"
@@ -15,8 +15,11 @@
 #include "unDupFinder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace
 {
@@ -66,68 +69,140 @@ void duplicateFinder(db::Database &dbh, BareFb &bare, const TOwnerScope &user)
     }
 }
 
-void batchChange(db::Database &dbh, BareFb &bare, const TOwnerScope &user, qint64 customers)
+// The file behind a connection text ("host/port:/path" or a path).
+QString fileOf(const QString &database)
 {
-    // 100,000 rows (every row below that size) get a marker value the change
-    // then flips between two values, the product one way and the bare
-    // statement back, so each run changes the same rows.
-    const qint64 rows = qMin<qint64>(100000, customers);
-    dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = NULL WHERE EXTSTR5 IN ('bench-a', 'bench-b')"));
-    dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = 'bench-a' ORDER BY OID ROWS %1").arg(rows));
+    const qsizetype colon = database.indexOf(QStringLiteral(":/"));
+    return colon < 0 ? database : database.mid(colon + 1);
+}
+
+QString withFile(const QString &database, const QString &file)
+{
+    const qsizetype colon = database.indexOf(QStringLiteral(":/"));
+    return colon < 0 ? file : database.left(colon + 1) + file;
+}
+
+// A byte copy of the file, on the disk before it returns, writable by the
+// server's own user.
+void copyDatabase(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        throw db::Error(db::ErrorKind::Usage, QStringLiteral("cannot copy %1 to %2").arg(from, to));
+    }
+    QFile f(to);
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+        | QFile::ReadOther | QFile::WriteOther);
+    if (f.open(QIODevice::ReadWrite)) {
+        ::fsync(f.handle());
+    }
+}
+
+db::Database attachTo(const QString &database, const QString &password)
+{
+    db::Database dbh;
+    db::ConnectParams params;
+    params.database = database;
+    params.password = password;
+    params.callTimeoutMs = 0; // the bare statements are not bounded either
+    dbh.attach(params);
+    return dbh;
+}
+
+// Every timed write starts from its own copy of one prepared file, so no run
+// pays for the back versions or the garbage another run left behind.
+void batchChange(const BenchData &data, const TOwnerScope &user)
+{
+    const QString source = fileOf(data.database);
+    const QString prepared = QString(source).replace(QStringLiteral(".fdb"), QStringLiteral("-batch.fdb"));
+    const QString work = QString(source).replace(QStringLiteral(".fdb"), QStringLiteral("-write.fdb"));
+    const qint64 rows = qMin<qint64>(100000, data.customers);
+    copyDatabase(source, prepared);
+    {
+        // 100,000 rows (every row below that size) hold the value the change
+        // looks for; a full read then collects the old versions.
+        db::Database dbh = attachTo(withFile(data.database, prepared), data.password);
+        dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = 'bench-a' ORDER BY OID ROWS %1").arg(rows));
+        dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE EXTSTR5 > ''"));
+        dbh.detach();
+    }
+    const QString workDb = withFile(data.database, work);
+    auto fresh = [&] { copyDatabase(prepared, work); };
+
     TBatchChangeRequest request { QStringLiteral("EXTSTR5"), QStringLiteral("bench-a"), false,
         QStringLiteral("bench-b"), false, std::nullopt };
     qint64 changed = 0;
     std::vector<double> product, bareMs;
-    // A full read between the writes collects the back versions the last
-    // write left, so neither side pays for the other's garbage.
-    const auto collect = [&] { dbh.selectValue(QStringLiteral("SELECT COUNT(*) FROM ADDR WHERE EXTSTR5 > ''")); };
-    for (int run = 0; run < 3; ++run) {
+    const auto timeProduct = [&] {
+        fresh();
+        db::Database dbh = attachTo(workDb, data.password);
         TBatchChangeProgress progress;
-        collect();
         product.push_back(BenchTime([&] { changed = RunBatchChange(dbh, user, request, progress).result.rows; }));
-        collect();
+        dbh.detach();
+    };
+    const auto timeBare = [&] {
+        fresh();
+        BareFb bare(workDb, QStringLiteral("SYSDBA"), data.password);
         bareMs.push_back(BenchTime([&] {
             bare.insertCommitted("UPDATE ADDR SET EXTSTR5 = CAST(? AS VARCHAR(60)) WHERE EXTSTR5 = CAST(? AS VARCHAR(60))",
-                { "bench-a", "bench-b" });
+                { "bench-b", "bench-a" });
         }));
+    };
+    for (int run = 0; run < 3; ++run) {
+        if (run % 2 == 0) {
+            timeProduct();
+            timeBare();
+        } else {
+            timeBare();
+            timeProduct();
+        }
     }
-    // The same statement through the layer's scratch query, and the bare
-    // statement with the product's comparison: where the time goes.
-    collect();
-    const double layer = BenchTime([&] {
-        dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = ? WHERE EXTSTR5 = ?"),
-            { QStringLiteral("bench-b"), QStringLiteral("bench-a") });
-    });
-    collect();
-    const double bareSame = BenchTime([&] {
-        bare.insertCommitted("UPDATE ADDR SET EXTSTR5 = ? WHERE EXTSTR5 = ?", { "bench-a", "bench-b" });
-    });
-    out << QStringLiteral("  the same UPDATE through the layer: %1 ms   bare with the column's own parameter type: %2 ms\n")
-               .arg(layer, 0, 'f', 0)
-               .arg(bareSame, 0, 'f', 0);
     const double p = BenchMedian(product), b = BenchMedian(bareMs);
-    out << QStringLiteral("  batch change of %1 rows: %2 ms   bare UPDATE %3 ms   ratio %4\n")
+    out << QStringLiteral("  batch change of %1 rows: %2 ms   bare UPDATE %3 ms   ratio %4 (each on a fresh copy)\n")
                .arg(changed)
                .arg(p, 0, 'f', 0)
                .arg(b, 0, 'f', 0)
                .arg(b > 0 ? p / b : 0, 0, 'f', 2);
-    // A listing cut to its first 10,000 rows: changed by the keys of its rows.
+    out.flush();
+
+    // A listing cut to its first 10,000 rows: changed by the keys of its rows,
+    // beside the bare UPDATE of the same rows by their key range.
     QStringList keys;
-    db::Cursor c = dbh.select(QStringLiteral("SELECT FIRST 10000 OID FROM ADDR WHERE EXTSTR5 > '' ORDER BY OID"));
-    while (c.next()) {
-        keys << c.row().text(0);
+    {
+        db::Database dbh = attachTo(withFile(data.database, prepared), data.password);
+        db::Cursor c = dbh.select(QStringLiteral("SELECT FIRST 10000 OID FROM ADDR WHERE EXTSTR5 > '' ORDER BY OID"));
+        while (c.next()) {
+            keys << c.row().text(0);
+        }
     }
-    request.oldValue = request.newValue = QString();
+    request.oldValue = QString();
     request.allValues = true;
     request.newValue = QStringLiteral("bench-c");
     request.listing = TBatchChangeRequest::Listing { {}, keys };
-    collect();
-    TBatchChangeProgress progress;
-    const double keyed = BenchTime([&] { changed = RunBatchChange(dbh, user, request, progress).result.rows; });
-    out << QStringLiteral("  batch change of the %1 loaded rows of a cut listing, by key: %2 ms\n")
+    double keyed = 0, bareRange = 0;
+    {
+        fresh();
+        db::Database dbh = attachTo(workDb, data.password);
+        TBatchChangeProgress progress;
+        keyed = BenchTime([&] { changed = RunBatchChange(dbh, user, request, progress).result.rows; });
+        dbh.detach();
+    }
+    {
+        fresh();
+        BareFb bare(workDb, QStringLiteral("SYSDBA"), data.password);
+        bareRange = BenchTime([&] {
+            bare.insertCommitted("UPDATE ADDR SET EXTSTR5 = 'bench-c' WHERE OID BETWEEN ? AND ?",
+                { keys.first().toLatin1(), keys.last().toLatin1() });
+        });
+    }
+    out << QStringLiteral("  batch change of the %1 loaded rows of a cut listing, by key: %2 ms   bare UPDATE of "
+                          "their key range %3 ms   ratio %4\n")
                .arg(changed)
-               .arg(keyed, 0, 'f', 0);
-    dbh.execute(QStringLiteral("UPDATE ADDR SET EXTSTR5 = NULL WHERE EXTSTR5 IN ('bench-a', 'bench-b', 'bench-c')"));
+               .arg(keyed, 0, 'f', 0)
+               .arg(bareRange, 0, 'f', 0)
+               .arg(bareRange > 0 ? keyed / bareRange : 0, 0, 'f', 2);
+    QFile::remove(work);
+    QFile::remove(prepared);
 }
 
 void measure(const BenchData &data, const QString &label)
@@ -135,17 +210,14 @@ void measure(const BenchData &data, const QString &label)
     out << QStringLiteral("%1, %2 customers\n").arg(label).arg(data.customers);
     out.flush();
     EnsureBenchDatabase(data);
-    db::Database dbh;
-    db::ConnectParams params;
-    params.database = data.database;
-    params.password = data.password;
-    params.callTimeoutMs = 0; // the bare statements are not bounded either
-    dbh.attach(params);
     TOwnerScope user;
     user.writeOk = user.deleteOk = true;
-    BareFb bare(data.database, QStringLiteral("SYSDBA"), data.password);
-    duplicateFinder(dbh, bare, user);
-    batchChange(dbh, bare, user, data.customers);
+    {
+        db::Database dbh = attachTo(data.database, data.password);
+        BareFb bare(data.database, QStringLiteral("SYSDBA"), data.password);
+        duplicateFinder(dbh, bare, user);
+    }
+    batchChange(data, user);
 }
 
 } // namespace

@@ -20,6 +20,15 @@ QList<QStringList> KeyChunks(const QStringList &keys, int size)
     return out;
 }
 
+qint64 TJobStatements::execute(db::Transaction &tx, const QString &sql, const QVariantList &params)
+{
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end()) {
+        it = m_kept.insert(sql, db::Statement(m_db, sql));
+    }
+    return it->execute(tx, params);
+}
+
 SqlCondition KeyInCondition(const QString &column, const QStringList &keys)
 {
     SqlCondition c;

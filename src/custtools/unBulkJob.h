@@ -7,6 +7,7 @@
 #include "dbDatabase.h"
 #include "unDbFunctions.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -50,10 +51,32 @@ private:
 // database with a bound on each call well above the interactive one.
 db::ConnectParams LongJobParams(const db::ConnectParams &params);
 
-// Keys in pieces small enough for one IN list each.
-QList<QStringList> KeyChunks(const QStringList &keys, int size = 500);
+// Keys per IN list. The engine finds the rows by the key index, then tests
+// each row found against the whole list again: a long list costs on every
+// row (10,000 keys: 1.9 s in lists of 500, 0.47 s in lists of 20), so the
+// lists stay short and their statement is prepared once (TJobStatements).
+inline constexpr int kKeysPerInList = 20;
+
+// Keys in pieces for one IN list each.
+QList<QStringList> KeyChunks(const QStringList &keys, int size = kKeysPerInList);
 // "OID IN (?, ?, ...)" for the chunk, on the column given.
 SqlCondition KeyInCondition(const QString &column, const QStringList &keys);
+
+// The statements of a long job, each text prepared once on the job's
+// connection: every full chunk of a key list has the same text.
+class TJobStatements
+{
+public:
+    explicit TJobStatements(db::Database &db)
+        : m_db(db)
+    {
+    }
+    qint64 execute(db::Transaction &tx, const QString &sql, const QVariantList &params);
+
+private:
+    db::Database &m_db;
+    QHash<QString, db::Statement> m_kept;
+};
 
 // Which customers a command on the listing covers: the listing's condition
 // when every matching row is listed, or exactly the loaded keys when a row

@@ -1,5 +1,6 @@
 #include "unConvitems.h"
 
+#include "unBulkJob.h"
 #include "unListMarks.h"
 
 #include <QLoggingCategory>
@@ -9,24 +10,9 @@ Q_LOGGING_CATEGORY(lcListTools, "vudovor.custtools.list")
 namespace
 {
 
-// Keys per UPDATE: short statements keep the progress moving and a cancel quick.
-constexpr int kKeysPerChunk = 500;
-
 QString text(const char16_t *s)
 {
     return QString::fromUtf16(s);
-}
-
-SqlCondition keyList(const QStringList &keys)
-{
-    QStringList marks;
-    QVariantList params;
-    marks.reserve(keys.size());
-    for (const QString &k : keys) {
-        marks << QStringLiteral("?");
-        params << k;
-    }
-    return { QStringLiteral("OID IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params };
 }
 
 // The rows' own test: the listing, the old value, the mark, the access filter.
@@ -163,26 +149,18 @@ TBatchChangeOutcome RunBatchChange(
         } else {
             const QStringList &keys = *r.listing->keys;
             progress.total = keys.size();
-            // Every full chunk has the same text: prepared once.
-            std::optional<db::Statement> full;
-            for (qsizetype at = 0; at < keys.size(); at += kKeysPerChunk) {
+            TJobStatements statements(db);
+            for (const QStringList &chunk : KeyChunks(keys)) {
                 if (progress.cancelled()) {
                     out.cancelled = true;
                     return out; // the guard rolls back
                 }
-                const SqlCondition chunk = keyList(keys.mid(at, kKeysPerChunk)) && test;
+                const SqlCondition where = KeyInCondition(QStringLiteral("OID"), chunk) && test;
                 QVariantList params { r.newValue };
-                params += chunk.params;
+                params += where.params;
                 const TRunningOn running(progress, db);
-                if (keys.size() - at >= kKeysPerChunk) {
-                    if (!full) {
-                        full.emplace(db, head + chunk.whereClause());
-                    }
-                    changed += full->execute(tx, params);
-                } else {
-                    changed += tx.execute(head + chunk.whereClause(), params);
-                }
-                progress.done = qMin<qint64>(at + kKeysPerChunk, keys.size());
+                changed += statements.execute(tx, head + where.whereClause(), params);
+                progress.done += chunk.size();
             }
         }
         if (changed == 0) {

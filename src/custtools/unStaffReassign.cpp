@@ -105,15 +105,18 @@ TDbWriteResult ReassignListed(db::Database &db, const TOwnerScope &user, const T
         const QVariantList values { to.userId, to.userId, to.name, to.team };
         const QString set = QStringLiteral(" SET USERID = ?, DDID = ?, DDNAME = ?, SOSOCK = ?");
         qint64 rows = 0;
+        TJobStatements statements(db);
         // The customers as the user may see them; their cash rows go first,
         // while the listing's condition (which may name the old member)
         // still finds the customers.
         auto handOver = [&](const SqlCondition &customers) {
             const SqlCondition visible = AccessFilter(user, u"ADDR", customers);
-            tx.execute(QStringLiteral("UPDATE CASH") + set + QStringLiteral(" WHERE ADDROID IN (SELECT OID FROM ADDR")
+            statements.execute(tx,
+                QStringLiteral("UPDATE CASH") + set + QStringLiteral(" WHERE ADDROID IN (SELECT OID FROM ADDR")
                     + visible.whereClause() + QLatin1Char(')'),
                 values + visible.params);
-            rows += tx.execute(QStringLiteral("UPDATE ADDR") + set + visible.whereClause(), values + visible.params);
+            rows += statements.execute(
+                tx, QStringLiteral("UPDATE ADDR") + set + visible.whereClause(), values + visible.params);
         };
         if (!target.byKeys) {
             handOver(target.condition);

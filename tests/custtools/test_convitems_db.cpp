@@ -1,4 +1,5 @@
 #include "custtoolssupport.h"
+#include "unBulkJob.h"
 #include "unConvitems.h"
 
 #include <QSet>
@@ -55,6 +56,15 @@ TEST_P(ConvitemsDb, ChangesExactlyTheRowsOfItsTarget)
     using Listing = TBatchChangeRequest::Listing;
     const Listing byName { { QStringLiteral("NAME LIKE ?"), { QStringLiteral("a%") } }, std::nullopt };
     const auto loaded = [](QStringList keys) { return Listing { {}, keys }; };
+    // Loaded keys over several IN lists, the listed rows in the first, a
+    // middle and the short last one.
+    QStringList spread;
+    for (int i = 0; i < 3 * kKeysPerInList + 3; ++i) {
+        spread << QStringLiteral("none%1").arg(i);
+    }
+    spread[0] = QStringLiteral("c1");
+    spread[kKeysPerInList + 5] = QStringLiteral("c3");
+    spread.last() = QStringLiteral("c6");
     struct Case {
         const char *what;
         std::optional<Listing> listing;
@@ -67,6 +77,7 @@ TEST_P(ConvitemsDb, ChangesExactlyTheRowsOfItsTarget)
         { "whole table, own rows only", std::nullopt, false, false, amOwn, { "c1", "c2", "c6" } },
         { "listing by its condition", byName, false, false, amAll, { "c1", "c2", "c3" } },
         { "cut listing: only its loaded rows", loaded({ "c1", "c3", "c4" }), false, false, amAll, { "c1", "c3" } },
+        { "cut listing over several key lists", loaded(spread), false, false, amAll, { "c1", "c3", "c6" } },
         { "cut listing, marked rows", loaded({ "c1", "c2", "c4" }), false, true, amAll, { "c1" } },
         { "cut listing, other user's row", loaded({ "c1", "c3" }), false, false, amOwn, { "c1" } },
         { "every value, marked rows", std::nullopt, true, true, amAll, { "c1", "c4" } },

@@ -3,24 +3,15 @@
 #include "unCtiLogDialogs.h"
 #include "unCtiLogReport.h"
 #include "unFieldTitle.h"
+#include "unItemChartPanel.h"
 #include "unPrintPreview.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSplitter>
-#include <QTabBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 TfrmListCtiReport::TfrmListCtiReport(TCallLogEnv env, QWidget *parent)
@@ -47,43 +38,10 @@ TfrmListCtiReport::TfrmListCtiReport(TCallLogEnv env, QWidget *parent)
     top->addWidget(labSeek_initial, 1);
     top->addWidget(bcmdPrint);
     root->addLayout(top);
-    auto *marksBox = new QGroupBox(QStringLiteral("단위표시"));
-    auto *mh = new QHBoxLayout(marksBox);
-    rgValuemode = new QButtonGroup(this);
-    int id = 0;
-    for (const char16_t *t : { u"보이지 않음", u"데이터 값", u"점유 비율 (%)", u"항목 이름", u"항목이름 + 데이터 값", u"항목이름 + 점유비율(%)" }) {
-        auto *r = new QRadioButton(QString::fromUtf16(t));
-        rgValuemode->addButton(r, id++);
-        mh->addWidget(r);
-    }
-    rgValuemode->button(0)->setChecked(true);
-    root->addWidget(marksBox);
-    tcGraph = new QTabBar;
-    for (const char16_t *t : { u"막대그래프", u"라인그래프", u"파이그래프" }) {
-        tcGraph->addTab(QString::fromUtf16(t));
-    }
-    tcGraph->setExpanding(false);
-    root->addWidget(tcGraph);
-    dcGraph = new QChart;
-    dcGraph->setAnimationOptions(QChart::NoAnimation);
-    m_view = new QChartView(dcGraph);
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_table = new QTableWidget(0, 2);
-    m_table->setHorizontalHeaderLabels({ QStringLiteral("구분"), QStringLiteral("집계") });
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->setDefaultSectionSize(20);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *split = new QSplitter;
-    split->addWidget(m_view);
-    split->addWidget(m_table);
-    split->setStretchFactor(0, 4);
-    split->setStretchFactor(1, 1);
-    split->setSizes({ 900, 260 });
-    root->addWidget(split, 1);
+    m_chart = new TItemChartPanel(this);
+    root->addWidget(m_chart, 1);
 
     connect(cbItem, &QComboBox::currentIndexChanged, this, [this] { RefreshItemChart(); });
-    connect(tcGraph, &QTabBar::currentChanged, this, [this] { redraw(); });
-    connect(rgValuemode, &QButtonGroup::idClicked, this, [this] { redraw(); });
     connect(sbSeek, &QPushButton::clicked, this, &TfrmListCtiReport::sbSeekClick);
     connect(bcmdPrint, &QPushButton::clicked, this, &TfrmListCtiReport::bcmdPrintClick);
 }
@@ -107,16 +65,6 @@ void TfrmListCtiReport::showEvent(QShowEvent *event)
     RefreshItemChart();
 }
 
-TChartKind TfrmListCtiReport::kind() const
-{
-    return TChartKind(std::clamp(tcGraph->currentIndex(), 0, 2));
-}
-
-TMarkMode TfrmListCtiReport::markMode() const
-{
-    return TMarkMode(std::max(0, rgValuemode->checkedId()));
-}
-
 void TfrmListCtiReport::RefreshItemChart()
 {
     RunItemStatistics();
@@ -124,33 +72,21 @@ void TfrmListCtiReport::RefreshItemChart()
 
 void TfrmListCtiReport::RunItemStatistics()
 {
-    m_view->setEnabled(false);
+    m_chart->setCounting(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<TStatCount> counts;
+    QString failure;
     try {
-        m_counts = ::RunItemStatistics(m_env.ctx.db, cbItem->currentIndex(), m_conditions, m_env.ctx.user);
+        counts = ::RunItemStatistics(m_env.ctx.db, cbItem->currentIndex(), m_conditions, m_env.ctx.user);
     } catch (const db::Error &e) {
-        m_counts.clear();
-        QApplication::restoreOverrideCursor();
-        m_view->setEnabled(true);
-        inform(QStringLiteral("자료 검색에 실패했습니다. 검색 조건을 확인해 주세요!\n") + e.message());
-        redraw();
-        return;
+        failure = e.message();
     }
     QApplication::restoreOverrideCursor();
-    m_view->setEnabled(true);
-    m_table->setRowCount(int(m_counts.size()));
-    for (int i = 0; i < m_counts.size(); ++i) {
-        m_table->setItem(i, 0, new QTableWidgetItem(m_counts[i].title));
-        auto *n = new QTableWidgetItem(QString::number(m_counts[i].count));
-        n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_table->setItem(i, 1, n);
+    m_chart->setCounting(false);
+    m_chart->showCounts(counts, cbItem->currentText());
+    if (!failure.isEmpty()) {
+        inform(QStringLiteral("자료 검색에 실패했습니다. 검색 조건을 확인해 주세요!\n") + failure);
     }
-    redraw();
-}
-
-void TfrmListCtiReport::redraw()
-{
-    FillItemChart(*dcGraph, m_counts, kind(), markMode(), cbItem->currentText());
 }
 
 void TfrmListCtiReport::applySeek(const SqlCondition &conditions)
@@ -172,7 +108,7 @@ void TfrmListCtiReport::bcmdPrintClick()
 {
     const QString title = cbItem->currentText();
     TPrintJob job;
-    job.report = BuildCtiChartReport(title, m_env.userInfo.office, ItemChartImage(m_counts, kind(), markMode(), title));
-    job.sources.push_back(std::make_unique<TRowVectorSource>(StatCountRows(m_counts)));
+    job.report = BuildCtiChartReport(title, m_env.userInfo.office, m_chart->printImage());
+    job.sources.push_back(std::make_unique<TRowVectorSource>(StatCountRows(m_chart->counts())));
     PreviewPrintJob(this, job, QStringLiteral("통계 그래프 출력"));
 }

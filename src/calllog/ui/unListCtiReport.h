@@ -5,17 +5,13 @@
 
 #include "unCallLogEnv.h"
 #include "unCtiChart.h"
+#include "unItemChartPanel.h"
 #include "unCtiStatistics.h"
 
 #include <QWidget>
 
-class QButtonGroup;
-class QChart;
-class QChartView;
 class QComboBox;
 class QLabel;
-class QTabBar;
-class QTableWidget;
 
 class TfrmListCtiReport : public QWidget
 {
@@ -30,30 +26,21 @@ public:
     // The detailed search's answer, for the search button and the tests.
     void applySeek(const SqlCondition &conditions);
 
-    const QList<TStatCount> &counts() const { return m_counts; }
-    QChartView *chartView() const { return m_view; }
+    const QList<TStatCount> &counts() const { return m_chart->counts(); }
+    QChartView *chartView() const { return m_chart->chartView(); }
     QComboBox *itemList() const { return cbItem; }
-    QTabBar *tabs() const { return tcGraph; }
-    QButtonGroup *marks() const { return rgValuemode; }
+    QTabBar *tabs() const { return m_chart->tabs(); }
+    QButtonGroup *marks() const { return m_chart->marks(); }
     std::function<void(const QString &text)> inform;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void redraw();
-    TChartKind kind() const;
-    TMarkMode markMode() const;
-
     TCallLogEnv m_env;
     SqlCondition m_conditions;
-    QList<TStatCount> m_counts;
     bool m_shown = false;
     QComboBox *cbItem = nullptr;
-    QTabBar *tcGraph = nullptr;
-    QButtonGroup *rgValuemode = nullptr;
     QLabel *labSeek_initial = nullptr;
-    QChart *dcGraph = nullptr;
-    QChartView *m_view = nullptr;
-    QTableWidget *m_table = nullptr;
+    TItemChartPanel *m_chart = nullptr;
 };

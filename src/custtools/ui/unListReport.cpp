@@ -9,21 +9,13 @@
 #include "unWorkFormHost.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSplitter>
-#include <QTabBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -104,51 +96,13 @@ TfrmListReport::TfrmListReport(TListGraphEnv env, QWidget *parent)
     top->addWidget(bcmdClose);
     root->addLayout(top);
 
-    auto *marksBox = new QGroupBox(QStringLiteral("단위표시"), this);
-    auto *mh = new QHBoxLayout(marksBox);
-    rgValuemode = new QButtonGroup(this);
-    int id = 0;
-    for (const char16_t *t : { u"보이지 않음", u"데이터 값", u"점유 비율 (%)", u"항목 이름", u"항목이름 + 데이터 값",
-             u"항목이름 + 점유비율(%)" }) {
-        auto *r = new QRadioButton(QString::fromUtf16(t), marksBox);
-        rgValuemode->addButton(r, id++);
-        mh->addWidget(r);
-    }
-    mh->addStretch(1);
-    rgValuemode->button(0)->setChecked(true);
-    root->addWidget(marksBox);
-    tcGraph = new QTabBar(this);
-    tcGraph->setObjectName(QStringLiteral("tcGraph"));
-    for (const char16_t *t : { u"막대그래프", u"라인그래프", u"파이그래프" }) {
-        tcGraph->addTab(QString::fromUtf16(t));
-    }
-    tcGraph->setExpanding(false);
-    root->addWidget(tcGraph);
-    dcGraph = new QChart;
-    dcGraph->setAnimationOptions(QChart::NoAnimation);
-    m_view = new QChartView(dcGraph, this);
-    m_view->setObjectName(QStringLiteral("dcGraph"));
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_table = new QTableWidget(0, 2, this);
-    m_table->setHorizontalHeaderLabels({ QStringLiteral("구분"), QStringLiteral("집계") });
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->setDefaultSectionSize(20);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *split = new QSplitter(this);
-    split->addWidget(m_view);
-    split->addWidget(m_table);
-    split->setStretchFactor(0, 4);
-    split->setStretchFactor(1, 1);
-    split->setSizes({ 900, 260 });
-    root->addWidget(split, 1);
+    m_chart = new TItemChartPanel(this);
+    root->addWidget(m_chart, 1);
 
     connect(cbItem, &QComboBox::currentIndexChanged, this, [this] {
         gbAddr->setVisible(ListStatItemUsesAddress(cbItem->currentIndex()));
         RefreshChart();
     });
-    // A tab or a label mode redraws the counts shown: no new count.
-    connect(tcGraph, &QTabBar::currentChanged, this, [this] { redraw(); });
-    connect(rgValuemode, &QButtonGroup::idClicked, this, [this] { redraw(); });
     connect(sbSeek, &QPushButton::clicked, this, &TfrmListReport::sbSeekClick);
     connect(sbToexcel, &QPushButton::clicked, this, &TfrmListReport::sbToexcelClick);
     connect(bcmdPrint, &QPushButton::clicked, this, &TfrmListReport::bcmdPrintClick);
@@ -183,16 +137,6 @@ void TfrmListReport::showEvent(QShowEvent *event)
     RefreshChart();
 }
 
-TChartKind TfrmListReport::kind() const
-{
-    return TChartKind(std::clamp(tcGraph->currentIndex(), 0, 2));
-}
-
-TMarkMode TfrmListReport::markMode() const
-{
-    return TMarkMode(std::max(0, rgValuemode->checkedId()));
-}
-
 TAddrWindow TfrmListReport::addrWindow() const
 {
     return NormalizeAddrWindow(cbAddrstart->currentText(), cbAddrend->currentText());
@@ -222,7 +166,7 @@ void TfrmListReport::RefreshChart()
     const TAddrWindow window = addrWindow();
     const SqlCondition where = m_where;
     const TOwnerScope user = m_env.ctx.user;
-    m_view->setEnabled(false);
+    m_chart->setCounting(true);
     if (!QApplication::overrideCursor()) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
@@ -243,22 +187,9 @@ void TfrmListReport::showCounts(const QList<TStatCount> &counts)
     while (QApplication::overrideCursor()) {
         QApplication::restoreOverrideCursor();
     }
-    m_view->setEnabled(true);
-    m_counts = counts;
-    m_table->setRowCount(int(m_counts.size()));
-    for (int i = 0; i < m_counts.size(); ++i) {
-        m_table->setItem(i, 0, new QTableWidgetItem(m_counts[i].title));
-        auto *n = new QTableWidgetItem(QString::number(m_counts[i].count));
-        n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_table->setItem(i, 1, n);
-    }
-    redraw();
+    m_chart->setCounting(false);
+    m_chart->showCounts(counts, cbItem->currentText());
     Q_EMIT countsShown();
-}
-
-void TfrmListReport::redraw()
-{
-    FillItemChart(*dcGraph, m_counts, kind(), markMode(), cbItem->currentText());
 }
 
 void TfrmListReport::applySeek(const SqlCondition &where)
@@ -280,8 +211,8 @@ void TfrmListReport::bcmdPrintClick()
 {
     const QString title = cbItem->currentText();
     TPrintJob job;
-    job.report = BuildCtiChartReport(title, m_env.userInfo.office, ItemChartImage(m_counts, kind(), markMode(), title));
-    job.sources.push_back(std::make_unique<TRowVectorSource>(StatCountRows(m_counts)));
+    job.report = BuildCtiChartReport(title, m_env.userInfo.office, m_chart->printImage());
+    job.sources.push_back(std::make_unique<TRowVectorSource>(StatCountRows(m_chart->counts())));
     PreviewPrintJob(this, job, QStringLiteral("통계 그래프 출력"));
 }
 
@@ -289,8 +220,9 @@ void TfrmListReport::sbToexcelClick()
 {
     TStringGrid grid;
     grid.rows << QStringList { QStringLiteral("No"), QStringLiteral("구분"), QStringLiteral("집계") };
-    for (int i = 0; i < m_counts.size(); ++i) {
-        grid.rows << QStringList { QString::number(i + 1), m_counts[i].title, QString::number(m_counts[i].count) };
+    const QList<TStatCount> &counts = m_chart->counts();
+    for (int i = 0; i < counts.size(); ++i) {
+        grid.rows << QStringList { QString::number(i + 1), counts[i].title, QString::number(counts[i].count) };
     }
     ExportStringGridToExcel(this, grid, cbItem->currentText(), labSeek_initial->text());
 }

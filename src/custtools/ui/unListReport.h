@@ -6,6 +6,7 @@
 
 #include "dbBackground.h"
 #include "unCtiChart.h"
+#include "unItemChartPanel.h"
 #include "unDbFunctions.h"
 #include "unListStatistics.h"
 #include "unSettingsContext.h"
@@ -15,15 +16,10 @@
 
 #include <functional>
 
-class QButtonGroup;
-class QChart;
-class QChartView;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTabBar;
-class QTableWidget;
 
 struct TListGraphEnv {
     TDbContext ctx;
@@ -46,16 +42,16 @@ public:
     // The address window's texts changed: checked, stored and counted again.
     void seek_gugan();
 
-    const QList<TStatCount> &counts() const { return m_counts; }
+    const QList<TStatCount> &counts() const { return m_chart->counts(); }
     const SqlCondition &statWhere() const { return m_where; }
     bool isCounting() const { return m_jobs.isRunning(); }
-    QChartView *chartView() const { return m_view; }
+    QChartView *chartView() const { return m_chart->chartView(); }
     QComboBox *itemList() const { return cbItem; }
     QComboBox *addrStart() const { return cbAddrstart; }
     QComboBox *addrLength() const { return cbAddrend; }
     QGroupBox *addrBox() const { return gbAddr; }
-    QTabBar *tabs() const { return tcGraph; }
-    QButtonGroup *marks() const { return rgValuemode; }
+    QTabBar *tabs() const { return m_chart->tabs(); }
+    QButtonGroup *marks() const { return m_chart->marks(); }
     QLabel *seekLabel() const { return labSeek_initial; }
     std::function<void(const QString &text)> inform;
     // The detailed search; by default TfrmSeekdata. Answers false on cancel.
@@ -69,26 +65,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void redraw();
     void showCounts(const QList<TStatCount> &counts);
-    TChartKind kind() const;
-    TMarkMode markMode() const;
     TAddrWindow addrWindow() const;
 
     TListGraphEnv m_env;
     SqlCondition m_where;
-    QList<TStatCount> m_counts;
     bool m_shown = false;
     QComboBox *cbItem = nullptr;
     QComboBox *cbAddrstart = nullptr;
     QComboBox *cbAddrend = nullptr;
     QGroupBox *gbAddr = nullptr;
-    QTabBar *tcGraph = nullptr;
-    QButtonGroup *rgValuemode = nullptr;
     QLabel *labSeek_initial = nullptr;
-    QChart *dcGraph = nullptr;
-    QChartView *m_view = nullptr;
-    QTableWidget *m_table = nullptr;
+    TItemChartPanel *m_chart = nullptr;
     db::BackgroundJobs m_jobs { this };
 };
 

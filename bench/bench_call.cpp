@@ -112,8 +112,8 @@ void measure(const BenchData &data, const QString &label, int runs, int repetiti
     TCidFrameCutter cutter;
 
     // The product's own statement, prepared once by the bare side too.
-    const QByteArray lookupSql = cp949::encode(
-        QString(QStringLiteral("SELECT * FROM ADDR") + PhoneColumnsCondition(QStringLiteral("?")).whereClause()));
+    const QByteArray lookupSql
+        = cp949::encode(CallerLookupSql(QStringLiteral("ADDR"), PhoneColumnsCondition(QStringLiteral("?"))));
     out << "  plan lookup: " << bare.plan(lookupSql) << "\n";
     const int bareLookup = bare.prepare(lookupSql);
     const int bareInsert = bare.prepare(kBareInsert);

@@ -20,6 +20,10 @@ QString resultLine(const QString &name, const QString &office, const QString &nu
         + padBytes(number, numberWidth, true);
 }
 
+// Only the columns the caller's panel shows: a customer row has over a hundred.
+const char kCallerColumns[]
+    = "OID, DDNAME, SOSOCK, NAME, OFFICE, HPHONE, TEL1, TEL2, TEL3, EMAIL, CONCERN1, CONCERN2, PICTURE";
+
 std::optional<QStringList> runFind(db::Database &db, const QString &table, const SqlCondition &condition,
     TCallerInfo &info, QString *selectText)
 {
@@ -28,12 +32,11 @@ std::optional<QStringList> runFind(db::Database &db, const QString &table, const
     }
     info = TCallerInfo {};
     info.NAME = QString::fromUtf16(kNameUnknown);
-    const QString sql = QStringLiteral("SELECT * FROM ") + table + condition.whereClause();
     if (selectText) {
-        *selectText = sql;
+        *selectText = QStringLiteral("SELECT * FROM ") + table + condition.whereClause();
     }
     // Every ring runs this: prepared once for the connection.
-    db::Cursor c = db.lookup(sql, condition.params);
+    db::Cursor c = db.lookup(CallerLookupSql(table, condition), condition.params);
     if (!c.next()) {
         return std::nullopt;
     }
@@ -70,6 +73,12 @@ std::optional<QStringList> runFind(db::Database &db, const QString &table, const
 }
 
 } // namespace
+
+QString CallerLookupSql(const QString &table, const SqlCondition &condition)
+{
+    return QStringLiteral("SELECT ") + QLatin1String(kCallerColumns) + QStringLiteral(" FROM ") + table
+        + condition.whereClause();
+}
 
 std::optional<QStringList> FindCustomersByField(db::Database &db, const QString &table, const QString &field,
     TFindMode mode, const QString &value, TCallerInfo &info, QString *selectText)

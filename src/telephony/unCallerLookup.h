@@ -26,6 +26,8 @@ enum TFindMode {
 // db::Error when the query fails, or for a table or field that is no plain name.
 std::optional<QStringList> FindCustomersByField(db::Database &db, const QString &table, const QString &field,
     TFindMode mode, const QString &value, TCallerInfo &info, QString *selectText = nullptr);
+// The statement the lookups run: the columns of TCallerInfo under the condition.
+QString CallerLookupSql(const QString &table, const SqlCondition &condition);
 // The same under a condition of the caller (its values bound).
 std::optional<QStringList> FindCustomersByCondition(db::Database &db, const QString &table,
     const SqlCondition &condition, TCallerInfo &info, QString *selectText = nullptr);

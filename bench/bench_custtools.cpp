@@ -4,6 +4,7 @@
 // groups joined, order) and straight through the engine. Then one pass of
 // the telephone-number reformat over every stored number. Usage:
 //   vudovor_bench_custtools [--sizes 100000,1000000] [--targets embedded,server] [--folder DIR]
+//                           [--repetitions 3]
 
 #include "barefb.h"
 #include "benchdata.h"
@@ -40,12 +41,18 @@ void fillGroupedColumns(db::Database &dbh)
     dbh.execute(QStringLiteral("SET STATISTICS INDEX IDX_ADDR_WDATE"));
 }
 
+int g_repetitions = 3;
+
 void measure(const BenchData &data, const QString &label)
 {
     out << QStringLiteral("%1, %2 customers\n").arg(label).arg(data.customers);
     EnsureBenchDatabase(data);
     db::Database dbh;
-    dbh.attach({ .database = data.database, .password = data.password });
+    db::ConnectParams params;
+    params.database = data.database;
+    params.password = data.password;
+    params.callTimeoutMs = 0; // a grouping over a million rows outlasts the interactive bound
+    dbh.attach(params);
     fillGroupedColumns(dbh);
     BareFb bare(data.database, QStringLiteral("SYSDBA"), data.password);
     TOwnerScope user;
@@ -67,7 +74,7 @@ void measure(const BenchData &data, const QString &label)
             const QByteArray sql = cp949::encode(QString(QStringLiteral("SELECT ") + bareColumns[item]
                 + QStringLiteral(", COUNT(*) FROM ADDR") + where.whereClause() + QStringLiteral("GROUP BY 1")));
             const PairFigures f = TimePairs(
-                3, 3, [&](int) { RunListStatistics(dbh, item, { 1, 4 }, where, user); },
+                g_repetitions, 3, [&](int) { RunListStatistics(dbh, item, { 1, 4 }, where, user); },
                 [&](int) { bare.fetch(sql, values, 1 << 30); });
             PrintPair(out, QStringLiteral("%1: %2").arg(QLatin1String(what), texts[item]), f, 1.5);
         }
@@ -94,6 +101,8 @@ int main(int argc, char **argv)
             targets = args[i + 1].split(QLatin1Char(','));
         } else if (args[i] == QLatin1String("--folder")) {
             folder = args[i + 1];
+        } else if (args[i] == QLatin1String("--repetitions")) {
+            g_repetitions = std::max(1, args[i + 1].toInt());
         }
     }
     return RunBenchTargets(sizes, targets, folder, [](const BenchData &given, const QString &label) {
